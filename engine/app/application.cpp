@@ -1,0 +1,87 @@
+#include "engine/app/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+#include <thread>
+
+#include "engine/app/log.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+struct AppState {
+  std::string identifier = RESCUE_IDENTIFIER;
+  Platform platform = Platform::Linux;
+  std::shared_ptr<LinkOpener> opener = std::make_shared<LoggingLinkOpener>();
+  std::vector<std::string> opened;
+  bool quit = false;
+  int targetFrameRate = -1;
+};
+AppState& S() {
+  static AppState s;
+  return s;
+}
+bool AllowedScheme(const std::string& url) {
+  for (const char* scheme : {"http://", "https://", "market://"})
+    if (url.rfind(scheme, 0) == 0) return true;
+  return false;
+}
+}  // namespace
+
+std::string_view PlatformName(Platform p) {
+  switch (p) {
+    case Platform::Linux: return "Linux";
+    case Platform::Android: return "Android";
+    case Platform::WebPlayer: return "WebPlayer";
+  }
+  return "Linux";
+}
+
+void LoggingLinkOpener::Open(const std::string& url) { Log::Info("Open link: " + url); }
+
+void XdgLinkOpener::Open(const std::string& url) {
+  Log::Info("Open link: " + url);
+  std::string program = "xdg-open";
+  std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
+    Log::Warning("Could not start xdg-open for " + url);
+    return;
+  }
+  // Reap it without holding the frame.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+const std::string& Application::identifier() { return S().identifier; }
+void Application::SetIdentifier(std::string id) { S().identifier = std::move(id); }
+Platform Application::platform() { return S().platform; }
+void Application::SetPlatform(Platform p) { S().platform = p; }
+
+void Application::OpenURL(const std::string& url) {
+  if (!AllowedScheme(url)) {
+    Log::Warning("Refused to open link with an unsupported scheme: " + url);
+    return;
+  }
+  S().opened.push_back(url);
+  if (S().opener) S().opener->Open(url);
+}
+
+void Application::SetLinkOpener(std::shared_ptr<LinkOpener> opener) { S().opener = std::move(opener); }
+const std::vector<std::string>& Application::openedLinks() { return S().opened; }
+void Application::ClearOpenedLinks() { S().opened.clear(); }
+
+void Application::Quit() {
+  if (!S().quit) Log::Info("Application quit requested");
+  S().quit = true;
+}
+bool Application::quitRequested() { return S().quit; }
+void Application::ResetQuit() { S().quit = false; }
+
+int Application::targetFrameRate() { return S().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+
+}  // namespace engine

@@ -1,0 +1,505 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/app/log.h"
+#include "engine/app/main_thread_queue.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/gui.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+Engine::Engine() {
+  if (gCurrent) Log::Warning("A second Engine was created; it replaces the current one");
+  gCurrent = this;
+  TimeState::SetCurrent(&time_);
+  physics_ = std::make_unique<PhysicsWorld>();
+  gui_ = std::make_unique<Gui>();
+}
+
+Engine::~Engine() {
+  TearDownScene(active_);
+  TearDownScene(persistent_);
+  scheduler_.Clear();
+  physics_.reset();
+  if (gCurrent == this) {
+    gCurrent = nullptr;
+    TimeState::SetCurrent(nullptr);
+  }
+}
+
+Engine& Engine::Current() { return *gCurrent; }
+Engine* Engine::TryCurrent() { return gCurrent; }
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::Step(double unscaledSeconds) {
+  time_.BeginFrame(unscaledSeconds);
+  Input::BeginFrame();
+  ApplySceneLoad();
+  MainThreadQueue::Instance().Drain();
+  RunPendingStarts();
+
+  const double fixedDt = time_.fixedDeltaTime;
+  int steps = 0;
+  // The tolerance keeps a frame of exactly one fixed step from missing it on rounding.
+  const double tolerance = fixedDt * 1e-4;
+  while (time_.fixedAccumulator + tolerance >= fixedDt && steps < kMaxFixedStepsPerFrame) {
+    time_.inFixedStep = true;
+    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    physics_->Step(static_cast<float>(fixedDt));
+    time_.inFixedStep = false;
+    time_.fixedAccumulator -= fixedDt;
+    ++steps;
+  }
+  if (steps == kMaxFixedStepsPerFrame) time_.fixedAccumulator = std::min(time_.fixedAccumulator, fixedDt);
+
+  ForEachLive([](Component& c) { c.Update(); });
+  scheduler_.Tick();
+  ForEachLive([](Component& c) { c.LateUpdate(); });
+
+  gui_->BeginFrame();
+  if (renderHook) renderHook();
+  ForEachLive([this](Component& c) { c.OnGUI(*gui_); });
+
+  for (auto& td : timedDestroy_)
+    if (td.object && time_.time >= td.at) {
+      Destroy(td.object.Get());
+      td.object.Reset();
+    }
+  std::erase_if(timedDestroy_, [](auto& td) { return !td.object; });
+  FlushDestroyed();
+}
+
+void Engine::RunFrames(int frames, double frameSeconds) {
+  for (int i = 0; i < frames; ++i) Step(frameSeconds);
+}
+
+void Engine::ForEachLive(const std::function<void(Component&)>& fn) {
+  const std::size_t n = live_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = live_[i].Get();
+    if (!c || !c->enabledCalled_ || !c->started_ || c->gameObject_->pendingDestroy_) continue;
+    fn(*c);
+  }
+  if (liveDirty_) {
+    std::erase_if(live_, [](const Ref<Component>& r) {
+      Component* c = r.Get();
+      if (c && c->enabledCalled_) return false;
+      if (c) c->inLive_ = false;
+      return true;
+    });
+    liveDirty_ = false;
+  }
+}
+
+void Engine::RunPendingStarts() {
+  // Starts may enable further components; those start in the same pass.
+  for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : batch) {
+      Component* c = ref.Get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || c->gameObject_->pendingDestroy_) continue;
+      if (!c->enabledCalled_) continue;  // queued again when it is next enabled
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::OnObjectCreated(GameObject& o) {
+  if (buildDepth_ > 0) builtObjects_.push_back(&o);
+}
+
+void Engine::OnComponentAttached(Component& c) {
+  if (buildDepth_ > 0) return;  // wakes with its object when the build ends
+  if (!c.gameObject_->activeInHierarchy()) return;
+  c.awoken_ = true;
+  c.Awake();
+  if (c.enabled_ && c.gameObject_->activeInHierarchy() && !c.enabledCalled_) EnableComponent(c);
+}
+
+void Engine::WakeObject(GameObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (!o.activeInHierarchy()) return;
+    if (c.destroyed_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy()) EnableComponent(c);
+  }
+}
+
+void Engine::ActivateTree(GameObject& o) {
+  if (!o.activeInHierarchy()) return;
+  Ref<GameObject> self(&o);
+  WakeObject(o);
+  for (std::size_t i = 0; self && i < o.children_.size(); ++i) {
+    GameObject& child = *o.children_[i];
+    if (child.activeSelf_) ActivateTree(child);
+  }
+}
+
+void Engine::DeactivateTree(GameObject& o) {
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (c.enabledCalled_) DisableComponent(c);
+    scheduler_.StopOwner(&c);
+  }
+  for (std::size_t i = 0; i < o.children_.size(); ++i) {
+    GameObject& child = *o.children_[i];
+    if (child.activeSelf_) DeactivateTree(child);
+  }
+}
+
+void Engine::EnableComponent(Component& c) {
+  c.enabledCalled_ = true;
+  if (!c.inLive_) {
+    c.inLive_ = true;
+    live_.push_back(&c);
+  }
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+  }
+  c.OnEnable();
+}
+
+void Engine::DisableComponent(Component& c) {
+  c.enabledCalled_ = false;
+  liveDirty_ = true;
+  c.OnDisable();
+}
+
+void Engine::OnActiveChanged(GameObject& o, bool wasActive) {
+  if (buildDepth_ > 0) return;  // the build wakes what is active when it ends
+  const bool isActive = o.activeInHierarchy();
+  if (isActive == wasActive) return;
+  if (isActive) {
+    ActivateTree(o);
+  } else {
+    DeactivateTree(o);
+  }
+}
+
+void Engine::OnComponentEnabledChanged(Component& c) {
+  if (buildDepth_ > 0 || !c.gameObject_->activeInHierarchy() || c.destroyed_) return;
+  if (c.enabled_) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (!c.enabledCalled_) EnableComponent(c);
+  } else if (c.enabledCalled_) {
+    DisableComponent(c);
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::Instantiate(std::string name, const std::function<void(GameObject&)>& setup, GameObject* parent) {
+  ++buildDepth_;
+  const std::size_t mark = builtObjects_.size();
+  GameObject* o;
+  if (parent) {
+    o = &parent->CreateChild(std::move(name));
+  } else {
+    if (!active_) active_ = std::make_unique<Scene>("Untitled");
+    o = &active_->CreateObject(std::move(name));
+  }
+  if (setup) setup(*o);
+  --buildDepth_;
+  if (buildDepth_ == 0) {
+    auto created = std::vector<Ref<GameObject>>(builtObjects_.begin() + static_cast<std::ptrdiff_t>(mark),
+                                                builtObjects_.end());
+    builtObjects_.resize(mark);
+    for (auto& ref : created)
+      if (GameObject* g = ref.Get(); g && g->activeInHierarchy()) WakeObject(*g);
+  }
+  return *o;
+}
+
+void Engine::Destroy(GameObject* object, float delaySeconds) {
+  if (!object) return;
+  if (delaySeconds > 0) {
+    timedDestroy_.push_back({object, time_.time + delaySeconds});
+    return;
+  }
+  if (object->pendingDestroy_) return;
+  SetPendingDestroy(*object, true);
+  toDestroy_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+  if (component) componentsToDestroy_.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  GameObject& root = object->Root();
+  if (&root != object) Log::Warning("DontDestroyOnLoad works on root objects; keeping the root of " + object->Path());
+  Scene& keep = persistentScene();
+  if (root.scene_ == &keep) return;
+  if (!root.scene_) return;
+  auto owned = root.scene_->Release(&root);
+  if (!owned) return;
+  std::function<void(GameObject&)> rehome = [&](GameObject& g) {
+    g.scene_ = &keep;
+    for (auto& child : g.children_) rehome(*child);
+  };
+  rehome(root);
+  keep.Adopt(std::move(owned));
+}
+
+void Engine::DestroyNow(GameObject& o) {
+  if (o.activeInHierarchy()) DeactivateTree(o);
+  std::function<void(GameObject&)> finish = [&](GameObject& g) {
+    for (auto& child : g.children_) finish(*child);
+    for (auto& c : g.components_) {
+      scheduler_.StopOwner(c.get());
+      if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+      c->destroyed_ = true;
+    }
+  };
+  finish(o);
+}
+
+void Engine::FlushDestroyed() {
+  for (auto& ref : componentsToDestroy_) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    GameObject& owner = *c->gameObject_;
+    if (c->enabledCalled_) DisableComponent(*c);
+    scheduler_.StopOwner(c);
+    if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+    c->destroyed_ = true;
+    std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
+  }
+  componentsToDestroy_.clear();
+
+  // OnDestroy may destroy further objects; they go in the same flush.
+  for (std::size_t i = 0; i < toDestroy_.size(); ++i) {
+    GameObject* o = toDestroy_[i].Get();
+    if (!o) continue;
+    DestroyNow(*o);
+    o = toDestroy_[i].Get();
+    if (!o) continue;
+    if (o->parent_) {
+      std::erase_if(o->parent_->children_, [o](auto& p) { return p.get() == o; });
+    } else if (o->scene_) {
+      o->scene_->Release(o).reset();
+    }
+  }
+  toDestroy_.clear();
+}
+
+void Engine::TearDownScene(std::unique_ptr<Scene>& scene) {
+  if (!scene) return;
+  for (auto& root : scene->roots_) {
+    SetPendingDestroy(*root, true);
+    DestroyNow(*root);
+  }
+  scene.reset();
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool Engine::HasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+void Engine::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name is registered");
+    return;
+  }
+  pendingLoad_ = std::string(name);
+}
+
+std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
+  auto handle = std::make_shared<AsyncSceneLoad>();
+  handle->sceneName = std::string(name);
+  if (!HasScene(name)) {
+    Log::Error("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name is registered");
+    handle->isDone = true;
+    return handle;
+  }
+  handle->framesLeft = asyncLoadFrames;
+  pendingAsync_ = handle;
+  return handle;
+}
+
+Scene* Engine::LoadSceneNow(std::string_view name) {
+  auto it = builders_.find(name);
+  if (it == builders_.end()) {
+    Log::Error("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name is registered");
+    return nullptr;
+  }
+  TearDownScene(active_);
+  SceneBuilder builder = it->second;  // the builder may register scenes
+  BuildScene(active_, std::string(name), builder);
+  return active_.get();
+}
+
+Scene& Engine::CreateScene(std::string name, const SceneBuilder& builder) {
+  TearDownScene(active_);
+  BuildScene(active_, std::move(name), builder);
+  return *active_;
+}
+
+void Engine::BuildScene(std::unique_ptr<Scene>& slot, std::string name, const SceneBuilder& builder) {
+  slot = std::make_unique<Scene>(std::move(name));
+  ++buildDepth_;
+  const std::size_t mark = builtObjects_.size();
+  if (builder) builder(*slot);
+  --buildDepth_;
+  auto created = std::vector<Ref<GameObject>>(builtObjects_.begin() + static_cast<std::ptrdiff_t>(mark),
+                                              builtObjects_.end());
+  builtObjects_.resize(mark);
+  for (auto& ref : created)
+    if (GameObject* g = ref.Get(); g && g->activeInHierarchy()) WakeObject(*g);
+}
+
+void Engine::ApplySceneLoad() {
+  std::string name;
+  if (!pendingLoad_.empty()) {
+    name = std::move(pendingLoad_);
+    pendingLoad_.clear();
+  } else if (pendingAsync_) {
+    if (--pendingAsync_->framesLeft > 0) return;
+    name = pendingAsync_->sceneName;
+  } else {
+    return;
+  }
+  LoadSceneNow(name);
+  if (pendingAsync_ && pendingAsync_->sceneName == name) {
+    pendingAsync_->isDone = true;
+    pendingAsync_.reset();
+  }
+}
+
+std::string Engine::activeSceneName() const { return active_ ? active_->name() : std::string(); }
+
+Scene& Engine::persistentScene() {
+  if (!persistent_) persistent_ = std::make_unique<Scene>(kPersistentSceneName);
+  return *persistent_;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+  std::vector<Scene*> out;
+  if (active_) out.push_back(active_.get());
+  if (persistent_) out.push_back(persistent_.get());
+  return out;
+}
+
+// ---------------------------------------------------------------- look-ups
+
+namespace {
+template <typename Fn>
+bool VisitPreOrder(GameObject& o, Fn&& fn) {
+  if (fn(o)) return true;
+  for (auto& child : o.children())
+    if (VisitPreOrder(*child, fn)) return true;
+  return false;
+}
+
+std::vector<std::string_view> SplitPath(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    if (slash != 0) parts.push_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
+bool MatchesPath(const GameObject& o, const std::vector<std::string_view>& parts) {
+  if (parts.empty() || o.name != parts.back()) return false;
+  int want = static_cast<int>(parts.size()) - 2;
+  for (const GameObject* a = o.parent(); a && want >= 0; a = a->parent())
+    if (a->name == parts[static_cast<std::size_t>(want)]) --want;
+  return want < 0;
+}
+}  // namespace
+
+void Engine::SetPendingDestroy(GameObject& o, bool on) {
+  o.pendingDestroy_ = on;
+  for (auto& child : o.children_) SetPendingDestroy(*child, on);
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  GameObject* found = nullptr;
+  for (Scene* s : LoadedScenes())
+    for (auto& root : s->roots())
+      if (VisitPreOrder(*root, [&](GameObject& g) {
+            if (g.name == name && g.activeInHierarchy() && !g.pendingDestroy()) found = &g;
+            return found != nullptr;
+          }))
+        return found;
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  auto all = FindAllWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (Scene* s : LoadedScenes())
+    for (auto& root : s->roots())
+      VisitPreOrder(*root, [&](GameObject& g) {
+        if (g.tag == tag && g.activeInHierarchy() && !g.pendingDestroy()) out.push_back(&g);
+        return false;
+      });
+  return out;
+}
+
+GameObject* Engine::FindPath(std::string_view path, bool includeInactive,
+                             const std::function<bool(GameObject&)>& pred) const {
+  const auto parts = SplitPath(path);
+  GameObject* found = nullptr;
+  for (Scene* s : LoadedScenes())
+    for (auto& root : s->roots())
+      if (VisitPreOrder(*root, [&](GameObject& g) {
+            if (g.pendingDestroy() || !MatchesPath(g, parts)) return false;
+            if (!includeInactive && !g.activeInHierarchy()) return false;
+            if (pred && !pred(g)) return false;
+            found = &g;
+            return true;
+          }))
+        return found;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- application events
+
+void Engine::SendApplicationPause(bool paused) {
+  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::SendApplicationQuit() {
+  ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/routine/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/time/time.h"
+#if __has_include("engine/web/web_request.h")
+#include "engine/web/web_request.h"
+#define RESCUE_HAS_WEB 1
+#endif
+
+namespace engine {
+
+using Kind = detail::WaitState::Kind;
+
+struct Scheduler::Entry {
+  std::uint64_t id;
+  const Component* owner;
+  Routine::Handle top;
+  bool running = false;
+  bool killed = false;
+};
+
+struct Scheduler::Call {
+  const Component* owner;
+  std::string key;
+  std::function<void()> fn;
+  double due;
+  double repeat;  // < 0: once
+  bool cancelled = false;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() { Clear(); }
+
+RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
+  if (!routine.Valid()) return {};
+  auto entry = std::make_unique<Entry>();
+  entry->id = nextId_++;
+  entry->owner = owner;
+  entry->top = routine.Release();
+  Entry& e = *entry;
+  entries_.push_back(std::move(entry));
+  Resume(e, e.top);
+  return {e.id};
+}
+
+void Scheduler::Resume(Entry& e, std::coroutine_handle<> h) {
+  e.running = true;
+  ++running_;
+  h.resume();
+  --running_;
+  e.running = false;
+  if (e.killed || e.top.done()) {
+    e.top.destroy();
+    e.top = nullptr;
+  }
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+  for (auto& e : entries_) {
+    if (e->id != handle.id || !e->top) continue;
+    if (e->running) {
+      e->killed = true;
+    } else {
+      e->top.destroy();
+      e->top = nullptr;
+    }
+  }
+}
+
+void Scheduler::StopOwner(const Component* owner) {
+  for (auto& e : entries_) {
+    if (e->owner != owner || !e->top) continue;
+    if (e->running) {
+      e->killed = true;
+    } else {
+      e->top.destroy();
+      e->top = nullptr;
+    }
+  }
+  CancelInvoke(owner);
+}
+
+void Scheduler::Invoke(Component* owner, std::string key, std::function<void()> fn, double delay, double repeat) {
+  calls_.push_back(std::make_unique<Call>(Call{owner, std::move(key), std::move(fn), Time::time() + delay, repeat}));
+}
+
+void Scheduler::CancelInvoke(const Component* owner) {
+  for (auto& c : calls_)
+    if (c->owner == owner) c->cancelled = true;
+}
+
+void Scheduler::CancelInvoke(const Component* owner, std::string_view key) {
+  for (auto& c : calls_)
+    if (c->owner == owner && c->key == key) c->cancelled = true;
+}
+
+bool Scheduler::IsInvoking(const Component* owner, std::string_view key) const {
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](auto& c) { return !c->cancelled && c->owner == owner && c->key == key; });
+}
+
+bool Scheduler::Ready(const detail::WaitState& w) const {
+  if (Time::frameCount() <= w.sinceFrame) return false;
+  switch (w.kind) {
+    case Kind::None:
+    case Kind::Frame: return true;
+    case Kind::GameTime: return Time::time() >= w.until;
+    case Kind::RealTime: return Time::unscaledTime() >= w.until;
+    case Kind::Predicate: return !w.predicate || w.predicate();
+#ifdef RESCUE_HAS_WEB
+    case Kind::Request: return !w.request || w.request->isDone();
+#else
+    case Kind::Request: return true;
+#endif
+    case Kind::Child: return false;
+  }
+  return false;
+}
+
+void Scheduler::Tick() {
+  // Calls and routines added while ticking wait for the next tick.
+  const std::size_t callCount = calls_.size();
+  for (std::size_t i = 0; i < callCount; ++i) {
+    Call& c = *calls_[i];
+    if (c.cancelled || Time::time() < c.due) continue;
+    if (c.repeat < 0) {
+      c.cancelled = true;
+    } else {
+      c.due = std::max(c.due + c.repeat, Time::time() + 1e-9);
+    }
+    auto fn = c.fn;  // the call may cancel itself, or add calls that move the vector
+    fn();
+  }
+  const std::size_t entryCount = entries_.size();
+  for (std::size_t i = 0; i < entryCount; ++i) {
+    Entry& e = *entries_[i];
+    if (!e.top) continue;
+    Routine::Handle leaf = e.top;
+    while (leaf.promise().child) leaf = leaf.promise().child;
+    if (Ready(leaf.promise().wait)) Resume(e, leaf);
+  }
+  Compact();
+}
+
+void Scheduler::Compact() {
+  if (running_ > 0) return;
+  std::erase_if(entries_, [](auto& e) { return !e->top; });
+  std::erase_if(calls_, [](auto& c) { return c->cancelled; });
+}
+
+std::size_t Scheduler::RoutineCount() const {
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return e->top; }));
+}
+
+void Scheduler::Clear() {
+  for (auto& e : entries_)
+    if (e->top) e->top.destroy();
+  entries_.clear();
+  calls_.clear();
+}
+
+}  // namespace engine

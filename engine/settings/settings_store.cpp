@@ -1,0 +1,368 @@
+#include "engine/settings/settings_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "engine/app/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+
+// Another copy of the game may hold the file for a moment; wait that long at most, never forever.
+constexpr int kBusyMillis = 1000;
+
+constexpr const char* kMemoryOnly = "; settings of this run are kept in memory only";
+
+// The codes that mean the bytes on disk are not a database we can use, as opposed to a file we
+// cannot reach (permissions, a lock, a full disk), which must be left where it is.
+bool MeansNotADatabase(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Runs one statement to the end; the first column of its first row goes to `firstValue`.
+int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (first && firstValue) {
+      const auto* text = sqlite3_column_text(statement, 0);
+      *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    first = false;
+  }
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL, not as "".
+int BindKey(sqlite3_stmt* statement, std::string_view key) {
+  return sqlite3_bind_text64(statement, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
+                             SQLITE_UTF8);
+}
+
+// Statements are kept prepared; this returns one to its unbound state on every exit path.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
+  ~ResetOnExit() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// Renames a damaged file out of the way without replacing an earlier one, and takes its
+// write-ahead log along: left behind, that log would be replayed into the fresh store.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& problem) {
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  std::filesystem::path base = file;
+  base += ".corrupt-" + std::to_string(seconds);
+  std::filesystem::path target = base;
+  for (int n = 1; Exists(target); ++n) {
+    if (n > 10000) {
+      problem = "no free name next to it";
+      return std::nullopt;
+    }
+    target = base;
+    target += "-" + std::to_string(n);
+  }
+  std::error_code ec;
+  std::filesystem::rename(file, target, ec);
+  if (ec) {
+    problem = ec.message();
+    return std::nullopt;
+  }
+  std::filesystem::path wal = file, movedWal = target, shm = file;
+  wal += "-wal";
+  movedWal += "-wal";
+  shm += "-shm";
+  if (Exists(wal)) std::filesystem::rename(wal, movedWal, ec);
+  std::filesystem::remove(shm, ec);  // only an index of the log; SQLite rebuilds it
+  return target;
+}
+
+}  // namespace
+
+void SettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+  if (!OpenFile()) OpenInMemory(nullptr);
+}
+
+SettingsStore::~SettingsStore() { Close(); }
+
+bool SettingsStore::OpenFile() {
+  const auto folder = file_.parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      Log::Error("Settings: cannot create the folder " + folder.string() + " (" + ec.message() + ")" + kMemoryOnly);
+      return false;
+    }
+  }
+
+  std::string problem;
+  OpenResult result = TryOpen(problem);
+  if (result == OpenResult::NotADatabase) {
+    std::string moveProblem;
+    const auto moved = MoveAside(file_, moveProblem);
+    if (!moved) {
+      Log::Error("Settings: " + file_.string() + " is not a usable settings database (" + problem +
+                 ") and could not be moved aside (" + moveProblem + ")" + kMemoryOnly);
+      return false;
+    }
+    Log::Error("Settings: " + file_.string() + " is not a usable settings database (" + problem + "); moved it to " +
+               moved->string() + " and started a fresh store");
+    result = TryOpen(problem);
+  }
+  if (result != OpenResult::Ok) {
+    Log::Error("Settings: cannot open " + file_.string() + " (" + problem + ")" + kMemoryOnly);
+    return false;
+  }
+
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    // Keep what the player had: the game reads the stored values, only this run's changes are lost.
+    Log::Error("Settings: " + file_.string() + " can be read but not written" + kMemoryOnly);
+    sqlite3* source = db_;
+    db_ = nullptr;
+    DropStatements();
+    OpenInMemory(source);
+    sqlite3_close_v2(source);
+  }
+  return true;
+}
+
+SettingsStore::OpenResult SettingsStore::TryOpen(std::string& problem) {
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    Close();
+    return OpenResult::Unusable;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyMillis);
+
+  // In WAL mode a commit is in the log file once the call returns, which is all a crash of the
+  // process needs; syncing (power loss) is left to Save(). Without WAL every commit is synced.
+  std::string mode;
+  rc = Run(db_, "PRAGMA journal_mode=WAL", &mode);
+  wal_ = rc == SQLITE_OK && mode == "wal";
+  if (rc == SQLITE_OK) rc = Run(db_, wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+  std::string check;
+  if (rc == SQLITE_OK) rc = Run(db_, "PRAGMA quick_check", &check);
+  if (rc == SQLITE_OK && check != "ok") {
+    problem = "integrity check: " + check;
+    Close();
+    return OpenResult::NotADatabase;
+  }
+  if (rc == SQLITE_OK) rc = Run(db_, kSchema);
+  if (rc != SQLITE_OK) {
+    problem = sqlite3_errmsg(db_);
+    Close();
+    return MeansNotADatabase(rc) ? OpenResult::NotADatabase : OpenResult::Unusable;
+  }
+  if (!Prepare(problem)) {
+    // A database, but its prefs table has some other shape: not ours to use or to change.
+    Close();
+    return OpenResult::NotADatabase;
+  }
+  return OpenResult::Ok;
+}
+
+void SettingsStore::OpenInMemory(sqlite3* copyFrom) {
+  inMemory_ = true;
+  wal_ = false;
+  if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
+    Log::Error("Settings: cannot open an in-memory store either; settings read their defaults");
+    Close();
+    return;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  if (copyFrom) {
+    if (sqlite3_backup* backup = sqlite3_backup_init(db_, "main", copyFrom, "main")) {
+      sqlite3_backup_step(backup, -1);
+      sqlite3_backup_finish(backup);
+    }
+  }
+  std::string problem;
+  if (Run(db_, kSchema) == SQLITE_OK && Prepare(problem)) return;
+  Close();
+  if (copyFrom) {
+    OpenInMemory(nullptr);  // the copy was unusable; an empty store still lets the game run
+    return;
+  }
+  Log::Error("Settings: cannot set up an in-memory store (" + problem + "); settings read their defaults");
+}
+
+bool SettingsStore::Prepare(std::string& problem) {
+  const auto prepare = [&](Statement& statement, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK) {
+      problem = sqlite3_errmsg(db_);
+      sqlite3_finalize(raw);
+      return false;
+    }
+    statement.reset(raw);
+    return true;
+  };
+  const bool ok = prepare(get_, "SELECT value FROM prefs WHERE key = ?1") &&
+                  prepare(set_,
+                          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value") &&
+                  prepare(has_, "SELECT 1 FROM prefs WHERE key = ?1") &&
+                  prepare(delete_, "DELETE FROM prefs WHERE key = ?1") &&
+                  prepare(deleteAll_, "DELETE FROM prefs") &&
+                  prepare(all_, "SELECT key, value FROM prefs ORDER BY key");
+  if (!ok) DropStatements();
+  return ok;
+}
+
+void SettingsStore::DropStatements() {
+  for (Statement* statement : {&get_, &set_, &has_, &delete_, &deleteAll_, &all_}) statement->reset();
+}
+
+void SettingsStore::Close() {
+  DropStatements();
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+void SettingsStore::WarnBadValue(std::string_view key, const std::string& shown) const {
+  if (!warnedKeys_.emplace(key).second) return;
+  Log::Warning("Settings: '" + std::string(key) + "' holds " + shown +
+               ", which is not a 32-bit integer; reading the default instead");
+}
+
+namespace {
+
+// The column as a 32-bit value, or what it holds instead (for the warning).
+std::optional<int32_t> ReadInt32(sqlite3_stmt* statement, int column, std::string& shown) {
+  const int type = sqlite3_column_type(statement, column);
+  if (type == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(statement, column);
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+      return static_cast<int32_t>(value);
+    shown = std::to_string(value);
+  } else if (type == SQLITE_BLOB) {
+    shown = "a blob";
+  } else if (type == SQLITE_NULL) {
+    shown = "NULL";
+  } else {
+    const auto* text = sqlite3_column_text(statement, column);
+    shown = std::string(type == SQLITE_TEXT ? "text '" : "") + (text ? reinterpret_cast<const char*>(text) : "") +
+            (type == SQLITE_TEXT ? "'" : "");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+  if (!get_) return defaultValue;
+  sqlite3_stmt* statement = get_.get();
+  ResetOnExit reset(statement);
+  BindKey(statement, key);
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE) return defaultValue;
+  if (rc != SQLITE_ROW) {
+    Log::Error("Settings: cannot read '" + std::string(key) + "' (" + sqlite3_errmsg(db_) + ")");
+    return defaultValue;
+  }
+  std::string shown;
+  if (const auto value = ReadInt32(statement, 0, shown)) return *value;
+  WarnBadValue(key, shown);
+  return defaultValue;
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+  if (!set_) return;
+  sqlite3_stmt* statement = set_.get();
+  ResetOnExit reset(statement);
+  BindKey(statement, key);
+  sqlite3_bind_int64(statement, 2, value);
+  if (sqlite3_step(statement) != SQLITE_DONE) {
+    Log::Error("Settings: cannot store '" + std::string(key) + "' = " + std::to_string(value) + " (" +
+               sqlite3_errmsg(db_) + ")");
+    return;
+  }
+  if (const auto it = warnedKeys_.find(key); it != warnedKeys_.end()) warnedKeys_.erase(it);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+  if (!has_) return false;
+  sqlite3_stmt* statement = has_.get();
+  ResetOnExit reset(statement);
+  BindKey(statement, key);
+  const int rc = sqlite3_step(statement);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    Log::Error("Settings: cannot look up '" + std::string(key) + "' (" + sqlite3_errmsg(db_) + ")");
+  return rc == SQLITE_ROW;
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+  if (!delete_) return;
+  sqlite3_stmt* statement = delete_.get();
+  ResetOnExit reset(statement);
+  BindKey(statement, key);
+  if (sqlite3_step(statement) != SQLITE_DONE)
+    Log::Error("Settings: cannot delete '" + std::string(key) + "' (" + sqlite3_errmsg(db_) + ")");
+}
+
+void SettingsStore::DeleteAll() {
+  if (!deleteAll_) return;
+  ResetOnExit reset(deleteAll_.get());
+  if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE)
+    Log::Error(std::string("Settings: cannot delete all settings (") + sqlite3_errmsg(db_) + ")");
+}
+
+void SettingsStore::Save() {
+  if (!db_ || inMemory_ || !wal_) return;  // without WAL every commit was already synced
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    Log::Warning("Settings: could not sync " + file_.string() + " (" + sqlite3_errmsg(db_) +
+                 "); every write is still kept in its log");
+}
+
+std::vector<std::pair<std::string, int32_t>> SettingsStore::All() const {
+  std::vector<std::pair<std::string, int32_t>> entries;
+  if (!all_) return entries;
+  sqlite3_stmt* statement = all_.get();
+  ResetOnExit reset(statement);
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+    std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    std::string shown;
+    if (const auto value = ReadInt32(statement, 1, shown))
+      entries.emplace_back(std::move(key), *value);
+    else
+      WarnBadValue(key, shown);
+  }
+  if (rc != SQLITE_DONE) Log::Error(std::string("Settings: cannot list the settings (") + sqlite3_errmsg(db_) + ")");
+  return entries;
+}
+
+}  // namespace engine

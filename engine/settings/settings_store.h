@@ -1,0 +1,71 @@
+#pragma once
+// Stored settings: 32-bit integers by text key in an SQLite file. Every write is committed
+// before it returns, so a process that is killed keeps every write it was told had happened.
+// Main thread only. A file that cannot be used never stops the game: it logs and the store
+// runs in memory for this run.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SettingsStore {
+ public:
+  // Opens `file` or creates it (and its folder). A file that is not a valid settings database
+  // is renamed to `<file>.corrupt-<unix time>[-<n>]` and a fresh store starts in its place.
+  explicit SettingsStore(std::filesystem::path file);
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // The stored value, or `defaultValue` when the key is absent or holds something that is not
+  // a 32-bit integer (a hand-edited file; warned once per key).
+  int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+  // Committed when it returns: a crash of the process after this call does not lose it.
+  void SetInt(std::string_view key, int32_t value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  // Moves the write-ahead log into the database file and syncs it, so that a power loss does
+  // not lose writes either. Writes do not need it to survive a crash of the process.
+  void Save();
+  // Every readable entry, sorted by key (byte order); for tools and debugging.
+  std::vector<std::pair<std::string, int32_t>> All() const;
+
+  // The file asked for, even when the store had to fall back to memory.
+  const std::filesystem::path& File() const { return file_; }
+  // True when nothing written in this run will be kept after it.
+  bool InMemory() const { return inMemory_; }
+
+ private:
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+  enum class OpenResult { Ok, NotADatabase, Unusable };
+
+  bool OpenFile();
+  void OpenInMemory(sqlite3* copyFrom);
+  OpenResult TryOpen(std::string& problem);
+  bool Prepare(std::string& problem);
+  void DropStatements();
+  void Close();
+  void WarnBadValue(std::string_view key, const std::string& shown) const;
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  bool inMemory_ = false;
+  bool wal_ = false;
+  Statement get_, set_, has_, delete_, deleteAll_, all_;
+  mutable std::set<std::string, std::less<>> warnedKeys_;
+};
+
+}  // namespace engine
