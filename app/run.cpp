@@ -1,10 +1,154 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "app/game_hooks.h"
+#include "app/options.h"
+#include "app/scenario_runner.h"
+#include "engine/app/application.h"
+#include "engine/app/data_folder.h"
+#include "engine/app/log.h"
+#include "engine/core/engine.h"
+#include "engine/settings/prefs.h"
+#include "engine/settings/settings_store.h"
+#include "engine/time/time.h"
+#include "scenes/scene_registry.h"
+#if defined(RESCUE_HAS_FRONTEND) && __has_include("frontend/window.h")
+#include "frontend/window.h"
+#define RESCUE_WINDOW 1
+#endif
 
 namespace rescue::app {
-int Run(int, char**) {
-  std::puts("rescue: nothing to run yet");
+
+namespace {
+
+// In scenario runs the engine log goes to stderr, so that stdout carries only the verdict.
+class StderrLogSink : public engine::LogSink {
+ public:
+  void Write(const engine::LogLine& line) override {
+    const char* level = line.level == engine::LogLevel::Info ? "" : line.level == engine::LogLevel::Warning ? "warning: " : "error: ";
+    std::fprintf(stderr, "%s%s\n", level, line.text.c_str());
+  }
+};
+
+engine::Platform ToPlatform(const std::string& name) {
+  if (name == "android") return engine::Platform::Android;
+  if (name == "web") return engine::Platform::WebPlayer;
+  return engine::Platform::Linux;
+}
+
+// Loads the first scene (or the one asked for) and runs its first frame.
+bool OpenFirstScene(engine::Engine& engine, const Options& o) {
+  std::string name = o.scene.value_or(scenes::FirstSceneName(engine));
+  if (name.empty()) {
+    engine::Log::Info("The game has no scenes yet: running an empty scene");
+    engine.CreateScene("Empty");
+    engine.Step(o.frameTime);
+    return true;
+  }
+  if (!engine.HasScene(name)) {
+    engine::Log::Error("No scene named " + name);
+    return false;
+  }
+  engine.LoadScene(name);
+  engine.Step(o.frameTime);
+  return true;
+}
+
+int RunScript(engine::Engine& engine, const Options& o, std::shared_ptr<engine::MemoryLogSink> memory) {
+  std::ifstream file(*o.script);
+  if (!file) {
+    std::fprintf(stderr, "rescue: cannot read the scenario %s\n", o.script->c_str());
+    return 2;
+  }
+  if (!OpenFirstScene(engine, o)) return 1;
+  ScenarioRunner runner(engine, std::move(memory), MakeGameHooks(engine), o.frameTime);
+  return runner.Run(*o.script, file, std::cout);
+}
+
+int RunHeadless(engine::Engine& engine, const Options& o) {
+  if (!OpenFirstScene(engine, o)) return 1;
+  const double end = o.seconds;
+  while (engine::Time::unscaledTime() < end && !engine::Application::quitRequested()) engine.Step(o.frameTime);
+  engine::Log::Info("Headless run ended after " + std::to_string(engine::Time::frameCount()) + " frames");
   return 0;
 }
+
+int RunWindow(engine::Engine& engine, const Options& o) {
+#ifdef RESCUE_WINDOW
+  auto window = frontend::Window::Open(1280, 720, "Rescue");
+  if (window) {
+    engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
+    if (!OpenFirstScene(engine, o)) return 1;
+    const double start = engine::Time::unscaledTime();
+    window->Run(engine, [&] {
+      if (o.screenshot && engine::Time::unscaledTime() - start >= o.seconds) {
+        window->SaveScreenshot(*o.screenshot);
+        return false;
+      }
+      return !engine::Application::quitRequested();
+    });
+    return 0;
+  }
+#endif
+  engine::Log::Warning("No window could be opened: running headless");
+  return RunHeadless(engine, o);
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  std::string error;
+  auto parsed = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!parsed) {
+    std::fprintf(stderr, "rescue: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  const Options& o = *parsed;
+  if (o.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+
+  auto memory = std::make_shared<engine::MemoryLogSink>();
+  engine::Log::AddSink(memory);
+  if (o.script) {
+    engine::Log::AddSink(std::make_shared<StderrLogSink>());
+  } else {
+    engine::Log::AddSink(std::make_shared<engine::ConsoleLogSink>());
+  }
+
+  if (o.identifier) engine::Application::SetIdentifier(*o.identifier);
+  engine::Application::SetPlatform(ToPlatform(o.platform));
+  const auto dataFolder = o.script && !o.dataDir
+                              ? engine::MakeTemporaryDataFolder()
+                              : engine::ResolveDataFolder(engine::Application::identifier(),
+                                                          o.dataDir ? std::optional<std::filesystem::path>(*o.dataDir)
+                                                                    : std::nullopt);
+  engine::Application::SetDataFolder(dataFolder);
+  engine::SettingsStore store(dataFolder / "settings.sqlite3");
+  engine::Prefs::Bind(&store);
+
+  int rc = 0;
+  {
+    engine::Engine engine;
+    scenes::RegisterGameScenes(engine);
+    if (o.script) {
+      rc = RunScript(engine, o, memory);
+    } else if (o.headless || o.autoplay) {
+      rc = RunHeadless(engine, o);
+    } else {
+      rc = RunWindow(engine, o);
+    }
+    engine.SendApplicationQuit();
+  }
+  engine::Prefs::Save();
+  engine::Prefs::Bind(nullptr);
+  engine::Log::ClearSinks();
+  return rc;
+}
+
 }  // namespace rescue::app

@@ -20,6 +20,7 @@ struct AppState {
   std::vector<std::string> opened;
   bool quit = false;
   int targetFrameRate = -1;
+  std::filesystem::path dataFolder;
 };
 AppState& S() {
   static AppState s;
@@ -80,6 +81,9 @@ void Application::Quit() {
 }
 bool Application::quitRequested() { return S().quit; }
 void Application::ResetQuit() { S().quit = false; }
+
+const std::filesystem::path& Application::dataFolder() { return S().dataFolder; }
+void Application::SetDataFolder(std::filesystem::path folder) { S().dataFolder = std::move(folder); }
 
 int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }

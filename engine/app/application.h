@@ -1,6 +1,7 @@
 #pragma once
 // What the app knows about itself and its host: package identifier, platform, links, quitting,
 // frame-rate target. Process-wide; set up once by main() (or a test) before the first frame.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,10 @@ class Application {
   static void Quit();
   static bool quitRequested();
   static void ResetQuit();
+
+  // The folder that holds stored settings and journals (set by main() or a test).
+  static const std::filesystem::path& dataFolder();
+  static void SetDataFolder(std::filesystem::path folder);
 
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -45,6 +47,19 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The integrity check lists every damaged cell over many lines; the log line names the first.
+std::string FirstFinding(const std::string& report) {
+  std::size_t start = 0;
+  while (start < report.size()) {
+    const std::size_t end = std::min(report.find('\n', start), report.size());
+    const std::string line = report.substr(start, end - start);
+    if (!line.empty() && line.rfind("***", 0) != 0)
+      return end < report.size() ? line + " (and more)" : line;
+    start = end + 1;
+  }
+  return "damaged";
+}
+
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL, not as "".
 int BindKey(sqlite3_stmt* statement, std::string_view key) {
   return sqlite3_bind_text64(statement, 1, key.empty() ? "" : key.data(), key.size(), SQLITE_STATIC,
@@ -71,8 +86,8 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-// Renames a damaged file out of the way without replacing an earlier one, and takes its
-// write-ahead log along: left behind, that log would be replayed into the fresh store.
+// Renames a damaged file out of the way without replacing an earlier one. Its log needs no
+// care: SQLite has already dropped a log it could not use, and never replays one into a new file.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& problem) {
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -94,33 +109,53 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     problem = ec.message();
     return std::nullopt;
   }
-  std::filesystem::path wal = file, movedWal = target, shm = file;
-  wal += "-wal";
-  movedWal += "-wal";
-  shm += "-shm";
-  if (Exists(wal)) std::filesystem::rename(wal, movedWal, ec);
-  std::filesystem::remove(shm, ec);  // only an index of the log; SQLite rebuilds it
   return target;
+}
+
+sqlite3* OpenForReading(const char* name, int flags) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(name, &db, flags, nullptr) == SQLITE_OK &&
+      Run(db, "SELECT count(*) FROM sqlite_schema") == SQLITE_OK)
+    return db;
+  sqlite3_close_v2(db);
+  return nullptr;
+}
+
+// The file's absolute path, escaped for a file: URI.
+std::string UriPath(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::string path = std::filesystem::absolute(file, ec).string();
+  std::string escaped;
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      escaped += static_cast<char>(c);
+    } else {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      escaped += '%';
+      escaped += kHex[c >> 4];
+      escaped += kHex[c & 15];
+    }
+  }
+  return escaped;
 }
 
 }  // namespace
 
 void SettingsStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
-  if (!OpenFile()) OpenInMemory(nullptr);
-}
+SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) { OpenFile(); }
 
 SettingsStore::~SettingsStore() { Close(); }
 
-bool SettingsStore::OpenFile() {
+void SettingsStore::OpenFile() {
   const auto folder = file_.parent_path();
   if (!folder.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
       Log::Error("Settings: cannot create the folder " + folder.string() + " (" + ec.message() + ")" + kMemoryOnly);
-      return false;
+      OpenInMemory(nullptr);
+      return;
     }
   }
 
@@ -132,7 +167,8 @@ bool SettingsStore::OpenFile() {
     if (!moved) {
       Log::Error("Settings: " + file_.string() + " is not a usable settings database (" + problem +
                  ") and could not be moved aside (" + moveProblem + ")" + kMemoryOnly);
-      return false;
+      OpenInMemory(nullptr);
+      return;
     }
     Log::Error("Settings: " + file_.string() + " is not a usable settings database (" + problem + "); moved it to " +
                moved->string() + " and started a fresh store");
@@ -140,19 +176,26 @@ bool SettingsStore::OpenFile() {
   }
   if (result != OpenResult::Ok) {
     Log::Error("Settings: cannot open " + file_.string() + " (" + problem + ")" + kMemoryOnly);
-    return false;
+    OpenInMemoryCopy();
+    return;
   }
-
   if (sqlite3_db_readonly(db_, "main") == 1) {
-    // Keep what the player had: the game reads the stored values, only this run's changes are lost.
     Log::Error("Settings: " + file_.string() + " can be read but not written" + kMemoryOnly);
-    sqlite3* source = db_;
-    db_ = nullptr;
-    DropStatements();
-    OpenInMemory(source);
-    sqlite3_close_v2(source);
+    Close();
+    OpenInMemoryCopy();
   }
-  return true;
+}
+
+void SettingsStore::OpenInMemoryCopy() {
+  // The player keeps what was stored when the file can still be read; only this run's changes
+  // are lost. A file that cannot be read at all gives an empty store.
+  sqlite3* source = OpenForReading(file_.c_str(), SQLITE_OPEN_READONLY);
+  // In a folder it may not write to, SQLite cannot set up a WAL database's shared index;
+  // reading the file as frozen still gives everything up to the last checkpoint.
+  if (!source) source = OpenForReading(("file:" + UriPath(file_) + "?immutable=1").c_str(),
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+  OpenInMemory(source);
+  if (source) sqlite3_close_v2(source);
 }
 
 SettingsStore::OpenResult SettingsStore::TryOpen(std::string& problem) {
@@ -174,7 +217,7 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string& problem) {
   std::string check;
   if (rc == SQLITE_OK) rc = Run(db_, "PRAGMA quick_check", &check);
   if (rc == SQLITE_OK && check != "ok") {
-    problem = "integrity check: " + check;
+    problem = "integrity check: " + FirstFinding(check);
     Close();
     return OpenResult::NotADatabase;
   }

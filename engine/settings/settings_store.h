@@ -52,7 +52,8 @@ class SettingsStore {
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
   enum class OpenResult { Ok, NotADatabase, Unusable };
 
-  bool OpenFile();
+  void OpenFile();
+  void OpenInMemoryCopy();
   void OpenInMemory(sqlite3* copyFrom);
   OpenResult TryOpen(std::string& problem);
   bool Prepare(std::string& problem);

@@ -1,0 +1,103 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace rescue::app {
+
+namespace {
+bool ToDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+bool ToInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+  return R"(usage: rescue [options]
+  --headless              run without a window on a virtual clock
+  --script FILE           run a scenario file (with --headless); exit 0 when every expectation holds
+  --autoplay              play one mission with the autopilot (with --headless); exit 0 on completion
+  --mode M --level N      the mission to play (mode 0: rescue vehicle, 1: helicopter)
+  --scene NAME            the scene to start in
+  --seconds S             length of a plain headless run (default 10)
+  --frame-time S          virtual frame time of headless runs (default 1/60)
+  --data-dir DIR          folder of the stored settings and the analytics journal
+  --identifier ID         package identifier (default com.example.rescue)
+  --platform P            linux (default), android or web: how store links behave
+  --http-timeout S        bound of a download that holds the frame (default 4)
+  --screenshot FILE       window: save a BMP screenshot after --seconds, then quit
+  --help                  this text
+)";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--script" || a == "--data-dir" || a == "--identifier" || a == "--scene" ||
+               a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      if (a == "--script") o.script = v;
+      if (a == "--data-dir") o.dataDir = v;
+      if (a == "--identifier") o.identifier = v;
+      if (a == "--scene") o.scene = v;
+      if (a == "--screenshot") o.screenshot = v;
+    } else if (a == "--platform") {
+      if (!value(v)) return std::nullopt;
+      if (v != "linux" && v != "android" && v != "web") {
+        error = "--platform must be linux, android or web, not " + v;
+        return std::nullopt;
+      }
+      o.platform = v;
+    } else if (a == "--frame-time" || a == "--http-timeout" || a == "--seconds") {
+      double d = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ToDouble(v, d) || !(d > 0) || d > 1e7) {
+        error = a + " needs a positive number, not " + v;
+        return std::nullopt;
+      }
+      if (a == "--frame-time") o.frameTime = d;
+      if (a == "--http-timeout") o.httpTimeout = d;
+      if (a == "--seconds") o.seconds = d;
+    } else if (a == "--mode" || a == "--level") {
+      int n = 0;
+      if (!value(v)) return std::nullopt;
+      if (!ToInt(v, n)) {
+        error = a + " needs a whole number, not " + v;
+        return std::nullopt;
+      }
+      if (a == "--mode") o.mode = n;
+      if (a == "--level") o.level = n;
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  if (o.script && o.autoplay) {
+    error = "--script and --autoplay do not go together";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace rescue::app

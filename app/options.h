@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rescue::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> script;
+  std::optional<std::string> dataDir;
+  double frameTime = 1.0 / 60.0;
+  std::optional<std::string> identifier;
+  std::string platform = "linux";
+  double httpTimeout = 4.0;
+  bool autoplay = false;
+  std::optional<int> mode;
+  std::optional<int> level;
+  std::optional<std::string> scene;
+  double seconds = 10;  // length of a plain headless run
+  std::optional<std::string> screenshot;  // window: save a screenshot after `seconds`, then quit
+  bool help = false;
+};
+
+// Parses argv; on a bad command line returns nullopt and fills `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace rescue::app

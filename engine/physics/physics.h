@@ -1,0 +1,109 @@
+#pragma once
+// Rigid bodies and colliders on game objects, simulated by Box2D in the ground plane: world x
+// maps to Box2D x and world z to Box2D y; a transform's yaw (degrees, clockwise seen from above)
+// maps to the negated Box2D angle. Triggers are sensors. Contact callbacks of a fixed step are
+// delivered after the step to both objects, each with the other one's collider; a collider's
+// callbacks go to the components of its own object and, if different, of its body's object.
+//
+// Collision filtering: every object has a layer (0..15); Physics::IgnoreLayerCollision turns
+// contacts between two layers off (the helicopter's layer ignores the buildings' layer).
+#include <cstdint>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Rigidbody;
+class Collider;
+
+enum class BodyType { Dynamic, Kinematic, Static };
+
+enum Constraints : std::uint32_t {
+  kFreezeNone = 0,
+  kFreezePositionX = 1 << 1,
+  kFreezePositionY = 1 << 2,
+  kFreezePositionZ = 1 << 3,
+  kFreezeRotationX = 1 << 4,
+  kFreezeRotationY = 1 << 5,
+  kFreezeRotationZ = 1 << 6,
+  kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
+  kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+  kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
+struct Collision {
+  GameObject* gameObject = nullptr;  // the other object
+  Collider* collider = nullptr;      // the other collider
+  Rigidbody* rigidbody = nullptr;    // the other body, if it has one
+  Vec3 relativeVelocity{};
+  const std::string& tag() const;
+};
+
+class Rigidbody : public Component {
+ public:
+  BodyType bodyType = BodyType::Dynamic;
+  float mass = 1;
+  float drag = 0;         // linear damping
+  float angularDrag = 0.05f;
+  bool isKinematic() const { return bodyType == BodyType::Kinematic; }
+
+  std::uint32_t constraints() const { return constraints_; }
+  // Frozen position axes hold the position the body had when they were frozen; frozen yaw holds
+  // the rotation. Velocities along frozen axes read zero.
+  void SetConstraints(std::uint32_t c);
+
+  Vec3 velocity() const;  // x and z; y is always 0
+  void SetVelocity(Vec3 v);
+  float angularVelocity() const;  // degrees per second about y
+  void SetAngularVelocity(float degreesPerSecond);
+  void AddForce(Vec3 force);
+  void AddTorque(float torque);
+  // Moves a kinematic or dynamic body to a pose during the next step.
+  void MovePosition(Vec3 position);
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Internal: the Box2D body, owned by the physics world.
+  void* body = nullptr;
+
+ private:
+  std::uint32_t constraints_ = kFreezeNone;
+  Vec3 pendingVelocity_{};
+  bool hasPendingVelocity_ = false;
+  friend class PhysicsWorld;
+};
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vec3 center{};  // offset in the object's local space
+
+  Rigidbody* attachedRigidbody() const;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Internal: the Box2D fixture, owned by the physics world.
+  void* fixture = nullptr;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vec3 size{1, 1, 1};  // x and z are used
+};
+
+class CircleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+};
+
+class Physics {
+ public:
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// What the world looks like, as plain data the front end draws: textures, materials shared
+// between renderers (changing a shared material changes every renderer that uses it), shape
+// renderers on objects, and cameras. The view is top-down: the ground plane x/z seen from above.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct Texture {
+  std::string name;
+  Color tint = Color::White();  // the colour the front end paints for this texture
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // RGBA, optional
+};
+
+struct Material {
+  std::string name;
+  Color color = Color::White();
+  std::shared_ptr<Texture> mainTexture;
+};
+
+enum class Shape { Box, Circle, Arrow };
+
+// Draws its object as a box, circle or arrow of `size` (x by z, world units) in the material's
+// colour (or its texture's tint). Higher `order` paints on top.
+class ShapeRenderer : public Component {
+ public:
+  Shape shape = Shape::Box;
+  Vec2 size{1, 1};
+  std::shared_ptr<Material> material;
+  Color color = Color::White();  // used when there is no material
+  int order = 0;
+  std::string label;  // drawn on the shape when not empty
+  Color shownColor() const;
+};
+
+// A top-down camera: the active camera with the highest depth is the view. `viewHeight` is how
+// many world units fit the window's height.
+class Camera : public Component {
+ public:
+  float viewHeight = 60;
+  int depth = 0;
+  Color background{0.18f, 0.2f, 0.22f, 1};
+  static Camera* Main();  // the active camera with the highest depth, or none
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// The panel toolkit: rect transforms on a reference canvas of 1280 x 720 (scaled to the window),
+// images, texts and buttons. These are plain components; the window front end draws them and
+// turns mouse presses into Button::Press.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class TextAnchorKind { Left, Center, Right };
+
+constexpr float kCanvasWidth = 1280;
+constexpr float kCanvasHeight = 720;
+
+// A picture by name; the front end draws it as a coloured, labelled panel (or from `pixels`).
+struct Sprite {
+  std::string name;
+  Color color = Color::White();
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // RGBA, optional
+};
+
+// Places a UI element: `anchor` is a point of the parent's rect (0..1 each way, 0,0 top left),
+// `anchoredPosition` an offset from it in canvas units, `size` the element's size; the element's
+// centre sits there.
+class RectTransform : public Component {
+ public:
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 anchoredPosition{};
+  Vec2 size{100, 40};
+  Vec2 scale{1, 1};
+  Rect CanvasRect() const;  // in canvas units, origin top left
+};
+
+// Root of a UI tree; sortOrder decides which canvas paints on top.
+class Canvas : public Component {
+ public:
+  int sortOrder = 0;
+};
+
+class Image : public Component {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  std::shared_ptr<Sprite> overrideSprite;  // drawn instead of `sprite` when set
+  Color color = Color::White();
+  const std::shared_ptr<Sprite>& shownSprite() const { return overrideSprite ? overrideSprite : sprite; }
+};
+
+class Text : public Component {
+ public:
+  std::string text;
+  int fontSize = 28;
+  Color color = Color::White();
+  TextAnchorKind alignment = TextAnchorKind::Center;
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  // Runs every listener, in order; does nothing (and says so) when not interactable or inactive.
+  // Returns whether it reacted.
+  bool Press();
+  void AddListener(std::function<void()> fn) { onClick_.push_back(std::move(fn)); }
+  void RemoveAllListeners() { onClick_.clear(); }
+  std::size_t listenerCount() const { return onClick_.size(); }
+
+ private:
+  std::vector<std::function<void()>> onClick_;
+};
+
+// Sets a virtual input axis while held (the on-screen driving controls).
+class HoldButton : public Component {
+ public:
+  std::string axis = "Vertical";
+  float value = 1;
+  void SetHeld(bool held);
+  bool held() const { return held_; }
+  void OnDisable() override;
+
+ private:
+  bool held_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Every event that the stand-in analytics networks receive: kept in memory for tools and tests,
+// and appended to the SQLite journal "analytics.sqlite3" in the data folder so that a person can
+// query what the game logged. Main thread only.
+//
+// Each event is its own committed transaction (WAL), so a process that dies keeps every event it
+// had recorded. A journal that cannot be used (no data folder, a folder that cannot be written,
+// a full disk) logs one error line and the events live on in memory; the game never notices.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sdks {
+
+struct ForwardedEvent {
+  std::string network;  // AnalyticsJournal::kFlurry or kPlinth
+  std::string name;
+  friend bool operator==(const ForwardedEvent&, const ForwardedEvent&) = default;
+};
+
+class AnalyticsJournal {
+ public:
+  static constexpr std::string_view kFlurry = "Flurry";
+  static constexpr std::string_view kPlinth = "Plinth";
+  static constexpr std::string_view kFileName = "analytics.sqlite3";
+
+  // Called by the stand-in networks for every event they receive.
+  static void Record(std::string_view network, std::string_view name);
+
+  // Every event of this run (since the last Reset), in the order received.
+  static const std::vector<ForwardedEvent>& Forwarded();
+  // Starts a new window for CountSinceMark.
+  static void Mark();
+  // How many times both networks received `name` since the mark: the smaller of the two counts,
+  // so an event that reached only one network does not count.
+  static int CountSinceMark(std::string_view name);
+
+  // The id written with every row of this process's events.
+  static const std::string& RunId();
+  // The file the journal writes to, or empty while it has none.
+  static std::filesystem::path File();
+
+  // Forgets the events in memory and closes the file; the next event opens the journal of the
+  // data folder current at that moment. For tests.
+  static void Reset();
+};
+
+}  // namespace sdks
