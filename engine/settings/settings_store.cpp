@@ -81,6 +81,26 @@ class ResetOnExit {
   sqlite3_stmt* statement_;
 };
 
+// The column as a 32-bit value, or what it holds instead (for the warning).
+std::optional<int32_t> ReadInt32(sqlite3_stmt* statement, int column, std::string& shown) {
+  const int type = sqlite3_column_type(statement, column);
+  if (type == SQLITE_INTEGER) {
+    const sqlite3_int64 value = sqlite3_column_int64(statement, column);
+    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
+      return static_cast<int32_t>(value);
+    shown = std::to_string(value);
+  } else if (type == SQLITE_BLOB) {
+    shown = "a blob";
+  } else if (type == SQLITE_NULL) {
+    shown = "NULL";
+  } else {
+    const auto* text = sqlite3_column_text(statement, column);
+    shown = std::string(type == SQLITE_TEXT ? "text '" : "") + (text ? reinterpret_cast<const char*>(text) : "") +
+            (type == SQLITE_TEXT ? "'" : "");
+  }
+  return std::nullopt;
+}
+
 bool Exists(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -101,7 +121,8 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
       return std::nullopt;
     }
     target = base;
-    target += "-" + std::to_string(n);
+    target += "-";
+    target += std::to_string(n);
   }
   std::error_code ec;
   std::filesystem::rename(file, target, ec);
@@ -298,30 +319,6 @@ void SettingsStore::WarnBadValue(std::string_view key, const std::string& shown)
   Log::Warning("Settings: '" + std::string(key) + "' holds " + shown +
                ", which is not a 32-bit integer; reading the default instead");
 }
-
-namespace {
-
-// The column as a 32-bit value, or what it holds instead (for the warning).
-std::optional<int32_t> ReadInt32(sqlite3_stmt* statement, int column, std::string& shown) {
-  const int type = sqlite3_column_type(statement, column);
-  if (type == SQLITE_INTEGER) {
-    const sqlite3_int64 value = sqlite3_column_int64(statement, column);
-    if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max())
-      return static_cast<int32_t>(value);
-    shown = std::to_string(value);
-  } else if (type == SQLITE_BLOB) {
-    shown = "a blob";
-  } else if (type == SQLITE_NULL) {
-    shown = "NULL";
-  } else {
-    const auto* text = sqlite3_column_text(statement, column);
-    shown = std::string(type == SQLITE_TEXT ? "text '" : "") + (text ? reinterpret_cast<const char*>(text) : "") +
-            (type == SQLITE_TEXT ? "'" : "");
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
   if (!get_) return defaultValue;

@@ -173,6 +173,12 @@ TEST_F(SettingsStoreTest, SaveMovesEveryWriteIntoTheDatabaseFile) {
   EXPECT_EQ(fromCopy.GetInt("level"), 4);
 }
 
+std::string CountedKey(int32_t i) {
+  std::string key = "k";
+  key += std::to_string(i);
+  return key;
+}
+
 bool ReadFull(int fd, int32_t& value) {
   auto* bytes = reinterpret_cast<char*>(&value);
   std::size_t got = 0;
@@ -193,7 +199,7 @@ TEST_F(SettingsStoreTest, AKilledWriterKeepsEveryAcknowledgedWrite) {
     ::close(fds[0]);
     SettingsStore store(file_);
     for (int32_t i = 0; i < 10'000'000; ++i) {
-      store.SetInt("k" + std::to_string(i), i);
+      store.SetInt(CountedKey(i), i);
       if (::write(fds[1], &i, sizeof i) != sizeof i) break;
     }
     ::_exit(0);
@@ -218,7 +224,7 @@ TEST_F(SettingsStoreTest, AKilledWriterKeepsEveryAcknowledgedWrite) {
   ASSERT_FALSE(store.InMemory());
   int32_t missing = 0;
   for (int32_t i = 0; i <= last; ++i)
-    if (store.GetInt("k" + std::to_string(i), -1) != i) ++missing;
+    if (store.GetInt(CountedKey(i), -1) != i) ++missing;
   EXPECT_EQ(missing, 0) << "of " << last + 1 << " acknowledged writes";
 }
 

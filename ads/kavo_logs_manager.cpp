@@ -1,0 +1,42 @@
+#include "ads/kavo_logs_manager.h"
+
+#include <string>
+
+#include "ads/kavo_scene_lookup.h"
+#include "engine/app/log.h"
+
+namespace kavo {
+
+namespace {
+engine::Ref<KavoLogsManager> gInstance;
+}  // namespace
+
+KavoLogsManager* KavoLogsManager::instance() {
+  if (KavoLogsManager* recorded = gInstance.Get(); detail::IsLive(recorded)) return recorded;
+  KavoLogsManager* found = detail::FindLiveInLoadedScenes<KavoLogsManager>();
+  gInstance = found;
+  if (found) detail::KeepAcrossSceneLoads(*found);
+  return found;
+}
+
+void KavoLogsManager::DebugLog(const engine::Object& thisClass, std::string_view logstring) {
+  Write(false, thisClass, logstring);
+}
+
+void KavoLogsManager::DebugLogError(const engine::Object& thisClass, std::string_view logsstring) {
+  Write(true, thisClass, logsstring);
+}
+
+void KavoLogsManager::Write(bool error, const engine::Object& thisClass, std::string_view message) {
+  const KavoLogsManager* gate = instance();
+  if (!gate || !gate->_DebugLog) return;
+  std::string line = "KavoLogsManager: " + thisClass.TypeName() + ": ";
+  line += message;
+  if (error) {
+    engine::Log::Error(line);
+  } else {
+    engine::Log::Info(line);
+  }
+}
+
+}  // namespace kavo
