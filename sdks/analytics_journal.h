@@ -6,6 +6,11 @@
 // Each event is its own committed transaction (WAL), so a process that dies keeps every event it
 // had recorded. A journal that cannot be used (no data folder, a folder that cannot be written,
 // a full disk) logs one error line and the events live on in memory; the game never notices.
+//
+// The file holds one table, events(id, network TEXT, name TEXT, time REAL unix seconds, run TEXT),
+// for example: sqlite3 analytics.sqlite3 "SELECT name, count(*) FROM events GROUP BY name".
+// A file that is not a journal is renamed to analytics.sqlite3.corrupt-<unix time> and a fresh
+// one started.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -8,8 +8,11 @@ MainThreadQueue& MainThreadQueue::Instance() {
 }
 
 void MainThreadQueue::Post(std::function<void()> fn) {
-  std::lock_guard lock(mutex_);
-  pending_.push_back(std::move(fn));
+  {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(fn));
+  }
+  posted_.notify_all();
 }
 
 void MainThreadQueue::Drain() {
@@ -24,6 +27,11 @@ void MainThreadQueue::Drain() {
 bool MainThreadQueue::Empty() const {
   std::lock_guard lock(mutex_);
   return pending_.empty();
+}
+
+bool MainThreadQueue::WaitForWork(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex_);
+  return posted_.wait_for(lock, bound, [this] { return !pending_.empty(); });
 }
 
 }  // namespace engine

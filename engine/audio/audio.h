@@ -73,17 +73,22 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
   float volume = 1;
-  bool playOnAwake = false;
+  bool playOnAwake = false;  // plays `clip` the first time the source is enabled
 
+  // Starts `clip` (restarting it when it already plays). Without a clip, or on an inactive or
+  // disabled source, it warns and plays nothing.
   void Play();
   void Stop();
   void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+  // From Play until Stop or until the source is disabled (a clip that ran out still counts).
   bool isPlaying() const { return playing_; }
 
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
   bool playing_ = false;
+  bool autoPlayed_ = false;
 };
 
 }  // namespace engine

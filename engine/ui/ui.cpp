@@ -1,0 +1,64 @@
+#include "engine/ui/ui.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/app/log.h"
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+Rect RectTransform::CanvasRect() const {
+  Rect parent{0, 0, kCanvasWidth, kCanvasHeight};
+  if (GameObject* up = gameObject().parent())
+    if (auto* rt = up->GetComponentInParent<RectTransform>()) parent = rt->CanvasRect();
+  const float cx = parent.x + anchor.x * parent.width + anchoredPosition.x;
+  const float cy = parent.y + anchor.y * parent.height + anchoredPosition.y;
+  // A mirrored element still covers a proper rect; drawing it mirrored is not supported.
+  const float w = std::fabs(size.x * scale.x);
+  const float h = std::fabs(size.y * scale.y);
+  return {cx - w / 2, cy - h / 2, w, h};
+}
+
+bool Button::Press() {
+  const std::string path = gameObject().Path();
+  const char* refusal = nullptr;
+  if (!gameObject().activeInHierarchy() || gameObject().pendingDestroy())
+    refusal = "is inactive";
+  else if (!enabled())
+    refusal = "is disabled";
+  else if (!interactable)
+    refusal = "is not interactable";
+  if (refusal) {
+    Log::Info("Button " + path + " " + refusal);
+    return false;
+  }
+  // Listeners often tear down the panel they sit on or rewire this very button; work on a copy
+  // and never touch `this` again.
+  const auto listeners = onClick_;
+  for (const auto& fn : listeners) {
+    if (!fn) continue;
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      Log::Error("Button " + path + ": a click listener failed: " + e.what());
+    } catch (...) {
+      Log::Error("Button " + path + ": a click listener failed");
+    }
+  }
+  return true;
+}
+
+void HoldButton::SetHeld(bool held) {
+  if (held == held_) return;
+  // Only a live button may hold the axis: an inactive one would never get the OnDisable that
+  // lets go of it.
+  if (held && !isActiveAndEnabled()) return;
+  held_ = held;
+  Input::SetVirtualAxis(axis, held ? value : 0.0f);
+}
+
+void HoldButton::OnDisable() { SetHeld(false); }
+
+}  // namespace engine

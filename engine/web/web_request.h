@@ -1,0 +1,72 @@
+#pragma once
+// An HTTP(S) GET run in the background: a routine awaits it across frames (co_await request),
+// or a caller that must hold the frame waits for it with a bound. Its state changes only on the
+// main thread: a Send() result lands at a MainThreadQueue drain, a SendAndWait() result at once.
+// Use it from the main thread only; hold it by the shared_ptr that Get() returns.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/web/web_result.h"
+
+namespace engine {
+
+namespace detail {
+class Transfer;
+struct TransferOutcome;
+}  // namespace detail
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+  struct Key {
+    explicit Key() = default;
+  };
+
+ public:
+  // A GET of `url`, not sent yet. Only http and https addresses are ever fetched.
+  static std::shared_ptr<WebRequest> Get(std::string url);
+
+  WebRequest(Key, std::string url);
+  // A request dropped while in flight cancels its transfer; the outcome is never read.
+  ~WebRequest();
+  WebRequest(const WebRequest&) = delete;
+  WebRequest& operator=(const WebRequest&) = delete;
+
+  // Starts the transfer and returns at once. The request reads as done after the drain of
+  // MainThreadQueue that follows the end of the transfer. A second call logs an error and does
+  // nothing.
+  void Send();
+  // Sends (unless sent already) and blocks until the transfer ends or `boundSeconds` pass. On
+  // time-out the request ends as a connection error ("Request timed out after N s") and the
+  // transfer is abandoned. Returns isDone(); no drain is needed.
+  bool SendAndWait(double boundSeconds);
+  // As above, bounded by WebSettings::blockingTimeoutSeconds.
+  bool SendAndWait();
+
+  bool isDone() const { return result_ != WebResult::InProgress; }
+  WebResult result() const { return result_; }
+  bool isNetworkError() const { return result_ == WebResult::ConnectionError; }
+  bool isHttpError() const { return result_ == WebResult::ProtocolError; }
+  // Empty on success and while in progress.
+  const std::string& error() const { return error_; }
+  // The last HTTP status received, 0 when none was.
+  long responseCode() const { return responseCode_; }
+  // The body of a success or a protocol error; empty after a connection error.
+  const std::vector<std::uint8_t>& data() const { return data_; }
+  std::string text() const { return std::string(data_.begin(), data_.end()); }
+  const std::string& url() const { return url_; }
+
+ private:
+  void TakeFinishedTransfer();
+  void Apply(detail::TransferOutcome&& outcome);
+
+  std::string url_;
+  bool sent_ = false;
+  WebResult result_ = WebResult::InProgress;
+  long responseCode_ = 0;
+  std::string error_;
+  std::vector<std::uint8_t> data_;
+  std::shared_ptr<detail::Transfer> transfer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Limits every web request is held to. Read on the main thread when a request is sent, so a
+// change applies to requests sent after it.
+#include <cstddef>
+
+namespace engine {
+
+struct WebSettings {
+  // The bound SendAndWait() uses when the caller gives none.
+  static inline double blockingTimeoutSeconds = 4.0;
+  // Redirects followed before the request fails as a connection error.
+  static inline long maxRedirects = 5;
+  // A body beyond this many bytes cuts the transfer off as a connection error.
+  static inline std::size_t maxBodyBytes = 8 * 1024 * 1024;
+  static inline double connectTimeoutSeconds = 10;
+  // The whole transfer, redirects included.
+  static inline double totalTimeoutSeconds = 60;
+};
+
+}  // namespace engine

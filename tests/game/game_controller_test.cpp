@@ -1,0 +1,262 @@
+#include "game/game_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analytics/kavo_analytics_event.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/settings/prefs.h"
+#include "game/constant.h"
+#include "game/pause.h"
+#include "game/pref_keys.h"
+#include "menus/level_controller.h"
+#include "tests/game/mission_fixture.h"
+
+namespace rescue::testing {
+namespace {
+
+using engine::AudioEvent;
+using engine::Prefs;
+
+constexpr const char* kFailAd = "ShowInterstitial(): PlaceholderName GamePlayFail";
+constexpr const char* kCompleteAd = "ShowInterstitial(): PlaceholderName GamePlayComplete";
+
+class GameControllerTest : public MissionTest {};
+
+TEST_F(GameControllerTest, CountdownAtZeroEndsTheMissionOnceFreezesThePlayerAndReportsTheFailure) {
+  MissionSetup s;
+  s.countdown = 10;
+  StartMission(1, 2, s);
+  GameController_& mission = controller();
+  ASSERT_EQ(mission.gameObject().name, "Level2");
+
+  RunSeconds(5);
+  EXPECT_EQ(TextAt("UI/timerText"), "5");
+  EXPECT_FALSE(Active("UI/gameOver"));
+  RunSeconds(5.1);
+
+  EXPECT_TRUE(Active("UI/gameOver"));
+  EXPECT_TRUE(mission.lastOverCheck);
+  EXPECT_EQ(mission.player->GetComponent<engine::Rigidbody>()->constraints(), engine::kFreezeAll);
+  EXPECT_FALSE(Active("UI/helicopterCanvas"));
+  EXPECT_EQ(TextAt("UI/timerText"), "0");
+
+  RunSeconds(3);  // later frames add nothing
+  EXPECT_EQ(LogCount(kFailAd), 1);
+  EXPECT_EQ(Events("mode_1_level_2_fail"), 1);
+  EXPECT_EQ(Played(AudioEvent::Kind::OneShot, "gameOverMusic"), 1);
+  EXPECT_EQ(TextAt("UI/timerText"), "0");
+}
+
+TEST_F(GameControllerTest, AHazardAfterTheCompletionSequenceBeganChangesNothing) {
+  StartMission(0, 1);
+  ReachCheckpoints(4);
+  controller().GameOverFunc();
+  RunSeconds(3);
+  EXPECT_FALSE(Active("UI/gameOver"));
+  EXPECT_EQ(LogCount(kFailAd), 0);
+  EXPECT_EQ(Events("mode_0_level_1_complete"), 1);
+}
+
+TEST(GameControllerTimer, ShowsWholeSecondsWithHalvesAwayFromZero) {
+  struct Case {
+    float left;
+    const char* shown;
+  };
+  for (const Case& c : std::vector<Case>{{99.6f, "100"}, {2.5f, "3"}, {2.49f, "2"}, {0.5f, "1"}, {0.4f, "0"},
+                                         {-0.4f, "0"}, {-0.5f, "-1"}})
+    EXPECT_EQ(GameController_::FormatTimer(c.left), c.shown) << c.left;
+}
+
+// ---------------------------------------------------------------- stars and progress
+
+struct StarCase {
+  float left;
+  int stored;  // -1: absent
+  int expectedRun;
+  int expectedStored;
+};
+
+class StarRatingTest : public MissionTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(StarRatingTest, RatesByTimeLeftAndKeepsTheBest) {
+  const StarCase c = GetParam();
+  if (c.stored >= 0) Prefs::SetInt("3_Star_", c.stored);
+  Prefs::SetInt(keys::kTotalLevelsUnlock, 5);
+  StartMission(0, 3);
+  controller().gameTimer = c.left;
+  ReachCheckpoints(4);
+  EXPECT_EQ(controller().starCount, c.expectedRun);
+  EXPECT_EQ(Prefs::GetInt("3_Star_"), c.expectedStored);
+  controller().Given_Stars();
+  EXPECT_TRUE(Active("UI/gameComplete/img1"));
+  EXPECT_EQ(Active("UI/gameComplete/img2"), c.expectedRun >= 2);
+  EXPECT_EQ(Active("UI/gameComplete/img3"), c.expectedRun >= 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeLeft, StarRatingTest,
+                         ::testing::Values(StarCase{55, -1, 3, 3}, StarCase{50, -1, 3, 3}, StarCase{20, -1, 2, 2},
+                                           StarCase{19.9f, -1, 1, 1}, StarCase{19.9f, 3, 1, 3},
+                                           StarCase{55, 2, 3, 3}));
+
+struct UnlockCase {
+  int mode, level, unlocked;
+  int expectedUnlock, expectedSelected;
+};
+
+class UnlockTest : public MissionTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(UnlockTest, WinningTheNewestLevelUnlocksTheNextUpToTheModesLastLevel) {
+  const UnlockCase c = GetParam();
+  const std::string_view key = keys::UnlockKey(c.mode);
+  const std::string_view otherKey = keys::UnlockKey(1 - c.mode);
+  Prefs::SetInt(key, c.unlocked);
+  Prefs::SetInt(otherKey, 1);
+  StartMission(c.mode, c.level);
+  ReachCheckpoints(4);
+  EXPECT_EQ(Prefs::GetInt(key), c.expectedUnlock);
+  EXPECT_EQ(Prefs::GetInt(otherKey), 1);
+  EXPECT_EQ(LevelController::SelectedLevel, c.expectedSelected);
+  EXPECT_EQ(Prefs::GetInt(keys::kPrevLevel), c.level);
+
+  RunSeconds(1.6);  // the event names the level played, not the one selected now
+  EXPECT_EQ(Events("mode_" + std::to_string(c.mode) + "_level_" + std::to_string(c.level) + "_complete"), 1);
+  EXPECT_EQ(LogCount(kCompleteAd), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
+                         ::testing::Values(UnlockCase{0, 4, 4, 5, 5},     // the newest: next one unlocked
+                                           UnlockCase{0, 4, 7, 7, 4},     // an older one: nothing moves
+                                           UnlockCase{0, 15, 15, 15, 16}, // the last: selection still moves on
+                                           UnlockCase{1, 2, 2, 3, 3},
+                                           UnlockCase{1, 5, 5, 5, 6}));
+
+TEST_F(GameControllerTest, PayoutIsCreditedAtOnceAndCountedUpOnTheCompletePanel) {
+  Prefs::SetInt(keys::kTotalStars, 1000);
+  StartMission(0, 1);
+  ReachCheckpoints(4);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 1200);
+  EXPECT_EQ(Played(AudioEvent::Kind::OneShot, "gameComplete"), 1);
+
+  // The count starts with the complete panel, 1.5 s later.
+  std::vector<std::string> shown;
+  double startedAt = -1, doneAt = -1;
+  while (engine::Time::unscaledTime() < 4.0) {
+    Frames(1);
+    const std::string now = TextAt("UI/gameComplete/rewardTxt");
+    if (now.empty() || (!shown.empty() && shown.back() == now)) continue;
+    shown.push_back(now);
+    if (now == "170") startedAt = engine::Time::unscaledTime();
+    if (now == "200") doneAt = engine::Time::unscaledTime();
+  }
+  ASSERT_EQ(shown.size(), 31u);
+  for (int i = 0; i <= 30; ++i) EXPECT_EQ(shown[i], std::to_string(170 + i));
+  EXPECT_TRUE(Active("UI/gameComplete"));
+  EXPECT_NEAR(doneAt - startedAt, 0.9, kFrame + 1e-6);
+  EXPECT_EQ(Played(AudioEvent::Kind::OneShot, "cashCountSound"), 30);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 1200);
+}
+
+// ---------------------------------------------------------------- checkpoints
+
+TEST_F(GameControllerTest, CheckpointsAlternateTheNotificationsAndTheFourthCompletes) {
+  struct Step {
+    bool firstPanel, secondPanel;
+    const char* counter;
+    bool controlsHidden, complete;
+  };
+  const Step steps[] = {{true, false, "0/2", true, false},
+                        {false, true, "1/2", true, false},
+                        {true, false, "1/2", true, false},
+                        {false, false, "2/2", true, true}};
+  StartMission(0, 1);
+  EXPECT_EQ(TextAt("UI/GivenCheckPointTxt"), "4");
+  EXPECT_EQ(TextAt("UI/patientsCounterText"), "0/2");
+  for (int n = 1; n <= 4; ++n) {
+    const Step& step = steps[n - 1];
+    SCOPED_TRACE("checkpoint " + std::to_string(n));
+    ReachCheckpoint();
+    EXPECT_EQ(TextAt("UI/CompletedCheckPointTxt"), std::to_string(n));
+    EXPECT_EQ(Active("UI/notificationPanel"), step.firstPanel);
+    EXPECT_EQ(Active("UI/notificationPanel1"), step.secondPanel);
+    EXPECT_EQ(TextAt("UI/patientsCounterText"), step.counter);
+    EXPECT_EQ(!Active("UI/controllerDisable"), step.controlsHidden);
+    EXPECT_EQ(!controller().completeCheck, step.complete);
+    EXPECT_EQ(controller().timerStart, !step.complete);
+    if (step.firstPanel) Press("notificationPanel/DisableNotificationPanel");
+    if (step.secondPanel) Press("notificationPanel1/DisableNotificationPanel1");
+    Frames(1);
+  }
+  EXPECT_TRUE(Active("UI/controlsEnable"));
+  EXPECT_FALSE(Active("LevelList/Level1/animationbtn"));
+}
+
+TEST_F(GameControllerTest, ReachedMarkerTurnsWhiteOneSecondLater) {
+  StartMission(0, 1);
+  auto* marker = At("LevelList/Level1/checkpoint1/marker")->GetComponent<engine::ShapeRenderer>();
+  ReachCheckpoint();
+  RunSeconds(0.9);
+  EXPECT_EQ(marker->color, engine::Color::Red());
+  RunSeconds(0.2);
+  EXPECT_EQ(marker->color, engine::Color::White());
+}
+
+TEST_F(GameControllerTest, LastCheckpointWithTheCountdownAtZeroDoesNotComplete) {
+  StartMission(0, 1);
+  controller().gameTimer = 0;
+  ReachCheckpoints(4);
+  RunSeconds(3);
+  EXPECT_TRUE(controller().completeCheck);
+  EXPECT_FALSE(Prefs::HasKey(keys::kPrevLevel));
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 0);
+  EXPECT_FALSE(Active("UI/gameComplete"));
+  EXPECT_TRUE(Active("UI/gameOver"));
+  EXPECT_EQ(Events("mode_0_level_1_complete"), 0);
+  EXPECT_EQ(Events("mode_0_level_1_fail"), 1);
+}
+
+TEST_F(GameControllerTest, CheckpointCountsPastTheSceneListAreSkippedWithAWarning) {
+  MissionSetup s;
+  s.checkpoints = 2;
+  StartMission(0, 1, s);
+  controller().givenCheckPoints = 5;  // more than the two objects the scene holds
+  ReachCheckpoints(5);
+  RunSeconds(1.2);
+  EXPECT_TRUE(LogHas("no checkpoint number 5"));
+  EXPECT_FALSE(controller().completeCheck);
+}
+
+// ---------------------------------------------------------------- rate-us offer
+
+struct RateOfferCase {
+  int level, unlocked, rated;
+  bool offered;
+};
+
+class RateOfferTest : public MissionTest, public ::testing::WithParamInterface<RateOfferCase> {};
+
+TEST_P(RateOfferTest, OfferedAfterACompletionThatLeavesAnEvenLevelUntilRated) {
+  const RateOfferCase c = GetParam();
+  Prefs::SetInt(keys::kTotalLevelsUnlock, c.unlocked);
+  Prefs::SetInt(keys::kRateUs, c.rated);
+  StartMission(0, c.level);
+  ReachCheckpoints(4);
+  RunSeconds(1.4);
+  EXPECT_FALSE(Active("UI/rateUsPanel"));
+  RunSeconds(0.2);
+  EXPECT_EQ(Active("UI/rateUsPanel"), c.offered);
+  EXPECT_EQ(Events(kavo::getStringFromEventType(kavo::KavoAnalyticsEvent::RateUsInGame, 0)), c.offered ? 1 : 0);
+  EXPECT_TRUE(Active("UI/gameComplete"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RateOfferTest,
+                         ::testing::Values(RateOfferCase{1, 1, 0, true},    // newest 1 won: 2 selected
+                                           RateOfferCase{2, 2, 0, false},   // newest 2 won: 3 selected
+                                           RateOfferCase{2, 5, 0, true},    // replay of 2
+                                           RateOfferCase{1, 1, 1, false}));  // already rated
+
+}  // namespace
+}  // namespace rescue::testing

@@ -1,0 +1,80 @@
+#pragma once
+// A stored-settings store on a fresh data folder, the shared selection state reset, and a
+// gameplay scene laid out the way the game names it: the panels on "UI" with an object per Pause
+// field and a button per operation, the level set-up with both modes' level lists, a sound player
+// and the maker's ads manager, log gate and analytics manager.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/settings/settings_store.h"
+#include "tests/support/engine_fixture.h"
+
+namespace rescue {
+class GameController_;
+class LevelManager;
+class Pause;
+}  // namespace rescue
+
+namespace rescue::testing {
+
+struct MissionSetup {
+  int levelsMode0 = 15;
+  int levelsMode1 = 5;
+  int checkpoints = 4;
+  float countdown = 100;
+  int reward = 200;
+  bool soundPlayer = true;
+  std::vector<bool> activeCameras{false, false};
+};
+
+// Fills `scene` with the gameplay scene's objects.
+void BuildMissionScene(engine::Scene& scene, const MissionSetup& setup);
+
+class GameTest : public EngineTest {
+ protected:
+  GameTest();
+  ~GameTest() override;
+
+  // Events forwarded to both stand-in analytics networks since the fixture started.
+  static int Events(std::string_view name);
+  static int Played(engine::AudioEvent::Kind kind, const std::string& clip);
+
+  std::filesystem::path dataFolder;
+  std::unique_ptr<engine::SettingsStore> store;
+};
+
+class MissionTest : public GameTest {
+ protected:
+  // Registers "Env" (the mission scene) and "MainMenu" (empty), selects the mission, loads "Env"
+  // and runs its first frame.
+  void LoadMission(int mode, int level, const MissionSetup& setup = {});
+  // Closes the objective (its button) and runs one frame, so that the level's controller starts.
+  void StartLevel();
+  void StartMission(int mode, int level, const MissionSetup& setup = {}) {
+    LoadMission(mode, level, setup);
+    StartLevel();
+  }
+  // What a parking trigger does when a checkpoint is reached.
+  void ReachCheckpoint();
+  void ReachCheckpoints(int n) {
+    for (int i = 0; i < n; ++i) ReachCheckpoint();
+  }
+  // Presses the button on `path`; fails the test when it does not react.
+  void Press(std::string_view path);
+
+  Pause& pause();
+  LevelManager& levels();
+  GameController_& controller();  // the controller of the level that was set up
+  engine::GameObject* At(std::string_view path) const;
+  bool Active(std::string_view path) const;
+  std::string TextAt(std::string_view path) const;
+
+  MissionSetup setup;
+};
+
+}  // namespace rescue::testing
