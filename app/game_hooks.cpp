@@ -1,7 +1,20 @@
 #include "app/game_hooks.h"
 
+#include "game/constant.h"
+#include "menus/level_controller.h"
+#include "sdks/analytics_journal.h"
+
 namespace rescue::app {
 
-ScenarioHooks MakeGameHooks(engine::Engine&) { return {}; }
+ScenarioHooks MakeGameHooks(engine::Engine&) {
+  ScenarioHooks h;
+  h.setMode = [](int n) { Constant::SelectedMode = n; };
+  h.setLevel = [](int n) { LevelController::SelectedLevel = n; };
+  h.mode = [] { return Constant::SelectedMode; };
+  h.level = [] { return LevelController::SelectedLevel; };
+  h.eventCount = [](const std::string& name) { return sdks::AnalyticsJournal::CountSinceMark(name); };
+  h.markEvents = [] { sdks::AnalyticsJournal::Mark(); };
+  return h;
+}
 
 }  // namespace rescue::app

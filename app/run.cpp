@@ -15,6 +15,7 @@
 #include "engine/settings/prefs.h"
 #include "engine/settings/settings_store.h"
 #include "engine/time/time.h"
+#include "engine/web/web_settings.h"
 #include "scenes/scene_registry.h"
 #if defined(RESCUE_HAS_FRONTEND) && __has_include("frontend/window.h")
 #include "frontend/window.h"
@@ -123,6 +124,7 @@ int Run(int argc, char** argv) {
 
   if (o.identifier) engine::Application::SetIdentifier(*o.identifier);
   engine::Application::SetPlatform(ToPlatform(o.platform));
+  engine::WebSettings::blockingTimeoutSeconds = o.httpTimeout;
   const auto dataFolder = o.script && !o.dataDir
                               ? engine::MakeTemporaryDataFolder()
                               : engine::ResolveDataFolder(engine::Application::identifier(),

@@ -4,6 +4,14 @@
 // maps to the negated Box2D angle. Triggers are sensors. Contact callbacks of a fixed step are
 // delivered after the step to both objects, each with the other one's collider; a collider's
 // callbacks go to the components of its own object and, if different, of its body's object.
+// Only enabled components on active objects that are not being destroyed receive them.
+// OnCollisionStay comes on every step after the one that sent OnCollisionEnter while the two
+// still touch. A collider that is disabled, deactivated or destroyed simply leaves: it gets no
+// further callbacks and neither side gets an exit; enabling it again where it overlaps gives a
+// fresh enter.
+//
+// Settings (shape sizes, trigger flag, layer, body type, mass, drag) are read at every step, so
+// game code may change them at any time.
 //
 // Collision filtering: every object has a layer (0..15); Physics::IgnoreLayerCollision turns
 // contacts between two layers off (the helicopter's layer ignores the buildings' layer).
@@ -32,10 +40,14 @@ enum Constraints : std::uint32_t {
   kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
+class PhysicsWorld;
+class PhysicsWorldImpl;
+
 struct Collision {
   GameObject* gameObject = nullptr;  // the other object
   Collider* collider = nullptr;      // the other collider
   Rigidbody* rigidbody = nullptr;    // the other body, if it has one
+  // This object's velocity minus the other one's (x, z), taken before the impact for an enter.
   Vec3 relativeVelocity{};
   const std::string& tag() const;
 };
@@ -70,17 +82,32 @@ class Rigidbody : public Component {
   void* body = nullptr;
 
  private:
+  friend class PhysicsWorld;
+  friend class PhysicsWorldImpl;
   std::uint32_t constraints_ = kFreezeNone;
+  // What game code asked for before the body existed; applied when the world creates it.
   Vec3 pendingVelocity_{};
   bool hasPendingVelocity_ = false;
-  friend class PhysicsWorld;
+  float pendingAngularVelocity_ = 0;  // Box2D units (radians per second, Box2D sign)
+  bool hasPendingAngularVelocity_ = false;
+  Vec3 pendingForce_{};
+  float pendingTorque_ = 0;
+  Vec3 moveTarget_{};
+  bool hasMoveTarget_ = false;
+  // The pose that frozen axes hold (world x, z and yaw in degrees).
+  float heldX_ = 0, heldZ_ = 0, heldYaw_ = 0;
+  PhysicsWorld* world_ = nullptr;
+  int slot_ = -1;
 };
 
 class Collider : public Component {
  public:
   bool isTrigger = false;
   Vec3 center{};  // offset in the object's local space
+  float friction = 0.2f;
+  float bounciness = 0;  // 0 absorbs the impact, 1 bounces back at full speed
 
+  // The nearest enabled Rigidbody on this object or an ancestor; null for a static collider.
   Rigidbody* attachedRigidbody() const;
   void OnEnable() override;
   void OnDisable() override;
@@ -88,6 +115,12 @@ class Collider : public Component {
 
   // Internal: the Box2D fixture, owned by the physics world.
   void* fixture = nullptr;
+
+ private:
+  friend class PhysicsWorld;
+  friend class PhysicsWorldImpl;
+  PhysicsWorld* world_ = nullptr;
+  int slot_ = -1;
 };
 
 class BoxCollider : public Collider {
@@ -100,10 +133,15 @@ class CircleCollider : public Collider {
   float radius = 0.5f;
 };
 
+// The layer table is global to the process and applies to every world; a change reaches
+// existing colliders at the next step.
 class Physics {
  public:
+  static constexpr int kLayerCount = 16;
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
+  // Every layer collides with every other again.
+  static void ResetLayerCollisions();
 };
 
 }  // namespace engine

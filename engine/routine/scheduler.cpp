@@ -4,10 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/time/time.h"
-#if __has_include("engine/web/web_request.h")
 #include "engine/web/web_request.h"
-#define RESCUE_HAS_WEB 1
-#endif
 
 namespace engine {
 
@@ -109,11 +106,7 @@ bool Scheduler::Ready(const detail::WaitState& w) const {
     case Kind::GameTime: return Time::time() >= w.until;
     case Kind::RealTime: return Time::unscaledTime() >= w.until;
     case Kind::Predicate: return !w.predicate || w.predicate();
-#ifdef RESCUE_HAS_WEB
     case Kind::Request: return !w.request || w.request->isDone();
-#else
-    case Kind::Request: return true;
-#endif
     case Kind::Child: return false;
   }
   return false;

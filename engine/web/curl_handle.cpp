@@ -123,15 +123,14 @@ TransferOutcome CurlHandle::Outcome(CURLcode code) {
   if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED)
     return ConnectionFailure("Body larger than " + std::to_string(transfer_->limits().maxBodyBytes) + " bytes");
 
-  long status = 0;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
     std::string error = curl_easy_strerror(code);
     if (errorBuffer_[0] != '\0') error += std::string(": ") + errorBuffer_;
-    TransferOutcome outcome = ConnectionFailure(std::move(error));
-    outcome.responseCode = status;  // the last status seen, e.g. of a redirect that went too far
-    return outcome;
+    return ConnectionFailure(std::move(error));
   }
+
+  long status = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
 
   TransferOutcome outcome;
   outcome.responseCode = status;

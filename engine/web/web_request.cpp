@@ -1,10 +1,10 @@
 #include "engine/web/web_request.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -95,8 +95,9 @@ bool WebRequest::SendAndWait(double boundSeconds) {
   if (!sent_) Send();
   if (isDone() || !transfer_) return isDone();
   const double bound = std::isfinite(boundSeconds) ? std::clamp(boundSeconds, 0.0, 86'400.0) : 0.0;
+  // Rounded up, so the wait is never a hair shorter than the bound the caller named.
   const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound));
+                        std::chrono::ceil<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound));
   if (auto outcome = transfer_->WaitUntil(deadline)) {
     Apply(std::move(*outcome));
   } else if (transfer_->Abandon()) {

@@ -49,7 +49,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool isHttpError() const { return result_ == WebResult::ProtocolError; }
   // Empty on success and while in progress.
   const std::string& error() const { return error_; }
-  // The last HTTP status received, 0 when none was.
+  // The HTTP status of the final answer; 0 while in progress and after a connection error, since
+  // whatever status came before the failure (a redirect, a cut-off body) is no answer to read.
   long responseCode() const { return responseCode_; }
   // The body of a success or a protocol error; empty after a connection error.
   const std::vector<std::uint8_t>& data() const { return data_; }

@@ -1,13 +1,52 @@
 #pragma once
 // Top-down car on a Box2D body: throttle, brake, steering and lateral grip, read from the
-// "Vertical" and "Horizontal" input axes while `canControl` is on; input is ignored while off.
+// "Vertical" and "Horizontal" input axes while `canControl` is on; input is ignored while off,
+// and the car then rolls to a stop. Needs a Rigidbody on the same object (AddTo sets one up).
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
 
 namespace kits {
 
 class CarController : public engine::Component {
  public:
   bool canControl = true;
+
+  float maxSpeed = 18;          // units per second, forward
+  float maxReverseSpeed = 6;
+  float acceleration = 9;       // at full throttle
+  float reverseAcceleration = 6;
+  float brakeDeceleration = 22;  // at full brake
+  float rollingDeceleration = 3;  // with no pedal pressed, or while the player has no control
+  float maxSteerAngle = 35;     // front wheels' full lock, up to fullLockSpeed
+  float fullLockSpeed = 6;
+  float steerFalloffSpeed = 8;  // above fullLockSpeed, the lock halves over this much more speed
+  float wheelBase = 2.6f;
+  float lateralGrip = 0.9f;     // share of sideways velocity taken out every fixed step
+
+  // Adds a dynamic body, a 2 x 4.2 box collider and the controller, on the Player layer.
+  static CarController& AddTo(engine::GameObject& car);
+  // The first active car the player controls (canControl on), or none.
+  static CarController* Controlled();
+
+  // Signed speed along the car's heading (negative when reversing).
+  float ForwardSpeed() const;
+  // Yaw rate at full steering lock for a given forward speed, degrees per second.
+  float MaxYawRate(float forwardSpeed) const;
+  float throttleInput() const { return throttle_; }
+  float steerInput() const { return steer_; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+ private:
+  engine::Rigidbody* Body();
+  engine::Ref<engine::Rigidbody> body_;
+  float throttle_ = 0, steer_ = 0;
+  bool warnedNoBody_ = false;
 };
 
 }  // namespace kits

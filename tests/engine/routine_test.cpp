@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/app/main_thread_queue.h"
 #include "engine/time/time.h"
+#include "engine/web/web_request.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -225,6 +227,25 @@ TEST_F(RoutineTest, RepeatingCallCanCancelItselfAndDiesWithItsObject) {
   host->gameObject().SetActive(false);
   RunSeconds(1);
   EXPECT_EQ(other, 1);
+}
+
+TEST_F(RoutineTest, AwaitsAWebRequestUntilItIsDone) {
+  // Port 1 on loopback refuses at once: a request that ends without any outside network.
+  auto request = engine::WebRequest::Get("http://127.0.0.1:1/");
+  request->Send();
+  bool resumed = false;
+  auto r = [](std::shared_ptr<engine::WebRequest> req, bool& done) -> Routine {
+    co_await req;
+    done = true;
+  };
+  host->StartRoutine(r(request, resumed));
+  EXPECT_FALSE(resumed);
+  for (int i = 0; i < 400 && !resumed; ++i) {
+    engine::MainThreadQueue::Instance().WaitForWork(std::chrono::milliseconds(50));
+    Frames(1);
+  }
+  ASSERT_TRUE(resumed);
+  EXPECT_TRUE(request->isNetworkError());
 }
 
 TEST_F(RoutineTest, StartOnAnInactiveObjectRunsNothing) {

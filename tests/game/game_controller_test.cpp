@@ -91,10 +91,10 @@ TEST_P(StarRatingTest, RatesByTimeLeftAndKeepsTheBest) {
   ReachCheckpoints(4);
   EXPECT_EQ(controller().starCount, c.expectedRun);
   EXPECT_EQ(Prefs::GetInt("3_Star_"), c.expectedStored);
-  controller().Given_Stars();
-  EXPECT_TRUE(Active("UI/gameComplete/img1"));
-  EXPECT_EQ(Active("UI/gameComplete/img2"), c.expectedRun >= 2);
-  EXPECT_EQ(Active("UI/gameComplete/img3"), c.expectedRun >= 3);
+  controller().Given_Stars();  // the complete panel's star images, while it is still hidden
+  EXPECT_TRUE(At("gameComplete/img1")->activeSelf());
+  EXPECT_EQ(At("gameComplete/img2")->activeSelf(), c.expectedRun >= 2);
+  EXPECT_EQ(At("gameComplete/img3")->activeSelf(), c.expectedRun >= 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeLeft, StarRatingTest,

@@ -1,0 +1,258 @@
+// Colliders: finding the body each one belongs to, building its fixture, and keeping the
+// fixture in line with the component's fields and the object's layer.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/app/log.h"
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+
+namespace {
+
+// Half extents below this make Box2D polygons degenerate.
+constexpr float kMinExtent = 0.005f;
+
+bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool Same(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
+
+Vec2 WorldScale(const GameObject& o) {
+  float sx = 1, sz = 1;
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    const Vec3 s = p->transform.localScale();
+    sx *= s.x;
+    sz *= s.z;
+  }
+  return {std::fabs(sx), std::fabs(sz)};
+}
+
+ShapeKind KindOf(const Collider& c) {
+  if (dynamic_cast<const BoxCollider*>(&c)) return ShapeKind::Box;
+  if (dynamic_cast<const CircleCollider*>(&c)) return ShapeKind::Circle;
+  return ShapeKind::Unsupported;
+}
+
+int UsableLayer(const Collider& c) {
+  const int layer = c.gameObject().layer;
+  if (layer >= 0 && layer < Physics::kLayerCount) return layer;
+  Log::Warning(c.gameObject().Path() + " is on layer " + std::to_string(layer) + ", outside 0.." +
+               std::to_string(Physics::kLayerCount - 1) + "; its collider uses layer 0");
+  return 0;
+}
+
+b2Filter MakeFilter(int layer) {
+  b2Filter f;
+  f.categoryBits = static_cast<std::uint16_t>(1u << layer);
+  f.maskBits = physics_detail::LayerMask(layer);
+  f.groupIndex = 0;
+  return f;
+}
+
+float Extent(float size, float scale, const Collider& c) {
+  const float e = std::fabs(size) * scale;
+  if (e >= kMinExtent && std::isfinite(e)) return e;
+  Log::Warning("Collider on " + c.gameObject().Path() + " has no usable size; making it tiny");
+  return kMinExtent;
+}
+
+float Clamped(float v, float lo) { return std::isfinite(v) && v > lo ? v : lo; }
+
+}  // namespace
+
+void PhysicsWorldImpl::SyncColliders() {
+  for (std::uint32_t i = 0; i < colliders.size(); ++i) {
+    ColliderSlot& s = colliders[i];
+    if (!s.inUse) continue;
+    Collider* c = s.collider.Get();
+    if (!c || !s.registered) {
+      DropPairs(i);
+      DestroyFixture(i);
+      if (c) {
+        c->slot_ = -1;
+        c->world_ = nullptr;
+      }
+      s.inUse = false;
+      s.registered = false;
+      s.collider.Reset();
+      freeColliders.push_back(i);
+      continue;
+    }
+    if (s.rebuild) {
+      DestroyFixture(i);
+      s.rebuild = false;
+    }
+    if (s.fixture && attachDirty && ResolveBody(*c) != s.bodySlot) DestroyFixture(i);
+    if (s.fixture && c->isTrigger != s.isTrigger) {
+      // A trigger turning solid (or back) is a different collider to whoever touches it.
+      DropPairs(i);
+      DestroyFixture(i);
+    }
+    if (s.fixture && ShapeChanged(s, *c)) DestroyFixture(i);
+    if (s.fixture && s.bodySlot >= 0) {
+      const GameObject& bodyObject = bodies[static_cast<std::size_t>(s.bodySlot)].rigidbody->gameObject();
+      if (&bodyObject != &c->gameObject() && ChainVersion(c->gameObject(), &bodyObject) != s.syncedVersion)
+        DestroyFixture(i);  // moved within its body: rebuilt at the new offset
+    }
+    if (!s.fixture) {
+      CreateFixture(i, *c, ResolveBody(*c));
+      continue;
+    }
+    UpdateFixtureSettings(s, *c);
+    if (s.ownBody) {
+      // A static collider follows its object when game code moves it.
+      const std::uint64_t v = ChainVersion(c->gameObject());
+      if (v != s.syncedVersion) {
+        s.syncedVersion = v;
+        const Transform& t = c->transform();
+        const Vec3 pos = t.position();
+        const float yaw = t.yaw();
+        if (Finite(pos) && std::isfinite(yaw)) {
+          s.ownBody->SetTransform(ToB2(pos), YawToAngle(yaw));
+        } else {
+          Log::Warning("Ignoring an invalid pose set on " + c->gameObject().Path());
+        }
+      }
+    }
+  }
+  attachDirty = false;
+}
+
+int PhysicsWorldImpl::ResolveBody(const Collider& c) const {
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+    for (const auto& comp : o->components())
+      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_ >= 0 && rb->world_ == &owner) {
+        const BodySlot& bs = bodies[static_cast<std::size_t>(rb->slot_)];
+        if (bs.registered && bs.body) return rb->slot_;
+      }
+  return -1;
+}
+
+void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot) {
+  ColliderSlot& s = colliders[i];
+  const ShapeKind kind = KindOf(c);
+  if (kind == ShapeKind::Unsupported) {
+    if (s.kind != ShapeKind::Unsupported)
+      Log::Warning(c.TypeName() + " on " + c.gameObject().Path() + " has no shape the physics world knows");
+    s.kind = kind;
+    return;
+  }
+  s.kind = kind;
+  GameObject& o = c.gameObject();
+  b2Body* body;
+  b2Transform offset;  // of the collider's object in the body's frame
+  offset.SetIdentity();
+  if (bodySlot >= 0) {
+    BodySlot& bs = bodies[static_cast<std::size_t>(bodySlot)];
+    body = bs.body;
+    const GameObject& bo = bs.rigidbody->gameObject();
+    if (&bo != &o) {
+      const Vec3 d = RotateYaw(o.transform.position() - bo.transform.position(), -bo.transform.yaw());
+      offset.Set(ToB2(d), YawToAngle(o.transform.yaw() - bo.transform.yaw()));
+      s.syncedVersion = ChainVersion(o, &bo);
+    }
+    bs.massDirty = true;
+  } else {
+    Vec3 pos = o.transform.position();
+    float yaw = o.transform.yaw();
+    if (!Finite(pos) || !std::isfinite(yaw)) {
+      Log::Warning("Collider on " + o.Path() + " has no valid pose; placing it at the origin");
+      pos = {};
+      yaw = 0;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = ToB2(pos);
+    def.angle = YawToAngle(yaw);
+    s.ownBody = world.CreateBody(&def);
+    body = s.ownBody;
+    s.syncedVersion = ChainVersion(o);
+  }
+
+  const Vec2 scale = WorldScale(o);
+  const Vec3 center = Finite(c.center) ? c.center : Vec3{};
+  const b2Vec2 localCenter = b2Mul(offset, b2Vec2(center.x * scale.x, center.z * scale.y));
+  b2PolygonShape box;
+  b2CircleShape circle;
+  b2FixtureDef def;
+  if (kind == ShapeKind::Box) {
+    const auto& bc = static_cast<const BoxCollider&>(c);
+    box.SetAsBox(Extent(bc.size.x, scale.x, c) / 2, Extent(bc.size.z, scale.y, c) / 2, localCenter,
+                 offset.q.GetAngle());
+    def.shape = &box;
+    s.size = bc.size;
+  } else {
+    const auto& cc = static_cast<const CircleCollider&>(c);
+    circle.m_p = localCenter;
+    circle.m_radius = Extent(cc.radius, std::max(scale.x, scale.y), c);
+    def.shape = &circle;
+    s.radius = cc.radius;
+  }
+  def.isSensor = c.isTrigger;
+  def.friction = Clamped(c.friction, 0);
+  def.restitution = Clamped(c.bounciness, 0);
+  def.density = 0;  // ApplyMass shares the body's mass out
+  def.filter = MakeFilter(UsableLayer(c));
+  def.userData.pointer = i + 1;
+  s.fixture = body->CreateFixture(&def);
+  c.fixture = s.fixture;
+  s.bodySlot = bodySlot;
+  s.isTrigger = c.isTrigger;
+  s.center = c.center;
+  s.scaleX = scale.x;
+  s.scaleZ = scale.y;
+  s.layer = o.layer;
+  s.friction = c.friction;
+  s.bounciness = c.bounciness;
+  s.filterGeneration = physics_detail::LayerTableGeneration();
+}
+
+void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
+  ColliderSlot& s = colliders[i];
+  if (s.fixture) {
+    b2Fixture* f = s.fixture;
+    s.fixture = nullptr;
+    if (Collider* c = s.collider.Get()) c->fixture = nullptr;
+    // Box2D ends the fixture's contacts here; EndContact keeps pairs of colliders that stay.
+    f->GetBody()->DestroyFixture(f);
+    if (s.bodySlot >= 0) bodies[static_cast<std::size_t>(s.bodySlot)].massDirty = true;
+  }
+  if (s.ownBody) {
+    world.DestroyBody(s.ownBody);
+    s.ownBody = nullptr;
+  }
+  s.bodySlot = -1;
+}
+
+bool PhysicsWorldImpl::ShapeChanged(const ColliderSlot& s, const Collider& c) const {
+  if (!Same(c.center, s.center)) return true;
+  const Vec2 scale = WorldScale(c.gameObject());
+  if (!Same(scale.x, s.scaleX) || !Same(scale.y, s.scaleZ)) return true;
+  if (s.kind == ShapeKind::Box) {
+    const auto& bc = static_cast<const BoxCollider&>(c);
+    return !Same(bc.size.x, s.size.x) || !Same(bc.size.z, s.size.z);
+  }
+  if (s.kind == ShapeKind::Circle) return !Same(static_cast<const CircleCollider&>(c).radius, s.radius);
+  return false;
+}
+
+void PhysicsWorldImpl::UpdateFixtureSettings(ColliderSlot& s, const Collider& c) {
+  const int layer = c.gameObject().layer;
+  const std::uint64_t generation = physics_detail::LayerTableGeneration();
+  if (layer != s.layer || generation != s.filterGeneration) {
+    // Refilters: contacts the new filter forbids end (with an exit) at the next Box2D step.
+    s.fixture->SetFilterData(MakeFilter(UsableLayer(c)));
+    s.layer = layer;
+    s.filterGeneration = generation;
+  }
+  if (!Same(c.friction, s.friction)) {
+    s.fixture->SetFriction(Clamped(c.friction, 0));
+    s.friction = c.friction;
+  }
+  if (!Same(c.bounciness, s.bounciness)) {
+    s.fixture->SetRestitution(Clamped(c.bounciness, 0));
+    s.bounciness = c.bounciness;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#pragma once
+// Internal to engine/physics: the state behind PhysicsWorld.
+//
+// Components live in slots that never move (freed slots are reused), so Box2D user data names
+// them by index. Every slot holds a Ref to its component: a destroyed component is noticed, never
+// touched. Contacts are tracked per pair of collider slots, which lets a pair survive its fixtures
+// being rebuilt (a collider moving to another body) without a spurious exit and enter.
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+struct BodySlot {
+  Ref<Rigidbody> rigidbody;
+  b2Body* body = nullptr;
+  b2Joint* joint = nullptr;  // holds frozen position axes of a dynamic body
+  bool inUse = false;
+  bool registered = false;  // enabled now
+  bool rebuild = false;     // disabled and enabled again since the last step: start afresh
+  std::uint64_t syncedVersion = 0;  // transform chain version after our last read or write
+  b2Vec2 lastPosition{0, 0};        // the pose last written to (or read from) the transform
+  float lastAngle = 0;
+  // What was last applied to Box2D, to notice game code changing the fields.
+  BodyType type = BodyType::Dynamic;
+  float mass = 0, drag = 0, angularDrag = 0;
+  std::uint32_t constraints = 0;
+  bool massDirty = false;
+  bool jointDirty = false;
+  // A kinematic MovePosition runs as a velocity for one step.
+  bool moving = false;
+  b2Vec2 moveTarget{0, 0};
+  b2Vec2 velocityBeforeMove{0, 0};
+};
+
+enum class ShapeKind : std::uint8_t { Box, Circle, Unsupported };
+
+struct ColliderSlot {
+  Ref<Collider> collider;
+  b2Fixture* fixture = nullptr;
+  b2Body* ownBody = nullptr;  // the static body of a collider without a rigidbody
+  int bodySlot = -1;          // the rigidbody slot it is attached to, or -1
+  std::uint32_t serial = 0;   // changes whenever the slot is given to another collider
+  bool inUse = false;
+  bool registered = false;
+  bool rebuild = false;
+  ShapeKind kind = ShapeKind::Box;
+  // Own body: chain version of the object. Attached to another object's body: the versions of
+  // the objects between the two, so that moving the collider inside the body is noticed.
+  std::uint64_t syncedVersion = 0;
+  // What the fixture was built from.
+  bool isTrigger = false;
+  Vec3 center{};
+  Vec3 size{};
+  float radius = 0;
+  float scaleX = 1, scaleZ = 1;
+  int layer = 0;
+  float friction = 0, bounciness = 0;
+  std::uint64_t filterGeneration = 0;
+  std::vector<std::uint32_t> pairs;  // ids of the contact pairs it is part of
+};
+
+struct ContactPair {
+  std::uint32_t a = 0, b = 0;  // collider slots
+  bool inUse = false;
+  bool trigger = false;
+  bool suspended = false;  // its Box2D contact went away with a rebuilt fixture; may resume
+  bool manual = false;     // found by our own overlap pass, not by Box2D
+  std::uint64_t beganStep = 0;
+  std::uint64_t seenStep = 0;
+};
+
+enum class ContactEventKind : std::uint8_t { Enter, Stay, Exit };
+
+struct ContactEvent {
+  ContactEventKind kind;
+  bool trigger;
+  std::uint32_t a, b;
+  std::uint32_t serialA, serialB;
+  Vec3 velocityAMinusB;
+};
+
+class PhysicsWorldImpl : public b2ContactListener {
+ public:
+  explicit PhysicsWorldImpl(PhysicsWorld& owner);
+  ~PhysicsWorldImpl() override;
+
+  void Step(float dt);
+  void Add(Rigidbody& rb);
+  void Remove(Rigidbody& rb);
+  void Add(Collider& c);
+  void Remove(Collider& c);
+
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+
+  int FixtureCount() const;
+
+  PhysicsWorld& owner;
+  b2World world{b2Vec2(0, 0)};
+  b2Body* ground = nullptr;  // anchors the joints of frozen axes
+  std::vector<BodySlot> bodies;
+  std::vector<std::uint32_t> freeBodies;
+  std::vector<ColliderSlot> colliders;
+  std::vector<std::uint32_t> freeColliders;
+  std::vector<ContactPair> pairs;
+  std::vector<std::uint32_t> freePairs;
+  std::vector<ContactEvent> events;
+  int pairCount = 0;
+  int suspendedCount = 0;
+  int manualCount = 0;
+  int kinematicCount = 0;
+  std::uint64_t stepIndex = 0;
+  bool inStep = false;
+  bool attachDirty = false;
+
+ private:
+  // body_sync.cpp
+  void SyncBodies();
+  void CreateBody(std::uint32_t i, Rigidbody& rb);
+  void DestroyBody(std::uint32_t i);
+  void ApplyBodySettings(std::uint32_t i, Rigidbody& rb);
+  void PrepareBodies(float dt);
+  void ApplyMass(BodySlot& s, Rigidbody& rb);
+  void RebuildJoint(BodySlot& s, Rigidbody& rb);
+  void PushPose(BodySlot& s, Rigidbody& rb);
+  void ReadBackBodies();
+
+  // collider_sync.cpp
+  void SyncColliders();
+  int ResolveBody(const Collider& c) const;
+  void CreateFixture(std::uint32_t i, Collider& c, int bodySlot);
+  void DestroyFixture(std::uint32_t i);
+  bool ShapeChanged(const ColliderSlot& s, const Collider& c) const;
+  void UpdateFixtureSettings(ColliderSlot& s, const Collider& c);
+
+  // contact_tracking.cpp
+  int FindPair(std::uint32_t a, std::uint32_t b) const;
+  std::uint32_t AddPair(std::uint32_t a, std::uint32_t b, bool trigger, bool manual);
+  void RemovePair(std::uint32_t id);
+  void DropPairs(std::uint32_t collider);
+  void PushEvent(ContactEventKind kind, const ContactPair& p);
+  b2Vec2 VelocityOf(std::uint32_t collider) const;
+  void TrackKinematicSensors();
+  void SeeManualPair(std::uint32_t a, std::uint32_t b);
+  void CloseSuspendedPairs();
+  void CollectStays();
+
+  // contact_delivery.cpp
+  void Deliver();
+  Collider* LiveCollider(std::uint32_t slot, std::uint32_t serial) const;
+  void DeliverSide(const ContactEvent& e, std::uint32_t self, std::uint32_t selfSerial, std::uint32_t other,
+                   std::uint32_t otherSerial, Vec3 velocity);
+
+  friend class KinematicSensorQuery;
+};
+
+// ---- conversions between the ground plane and Box2D ----
+inline b2Vec2 ToB2(Vec3 v) { return {v.x, v.z}; }
+inline float YawToAngle(float yawDegrees) { return -yawDegrees * kDegToRad; }
+inline float AngleToYaw(float radians) { return -radians * kRadToDeg; }
+inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Sum of the transform versions of `o` and its ancestors up to, not including, `stop`: it changes
+// whenever any of those transforms does, since versions only grow.
+std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop = nullptr);
+
+// Layer table (layer_table.cpp).
+namespace physics_detail {
+std::uint16_t LayerMask(int layer);
+std::uint64_t LayerTableGeneration();
+}  // namespace physics_detail
+
+}  // namespace engine

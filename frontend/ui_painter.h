@@ -1,0 +1,35 @@
+#pragma once
+// Paints the UI layers over the world (images, then texts, in the order their objects and
+// components come), scaled from the reference canvas; and the immediate-mode labels over
+// everything, in screen pixels.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/ui/gui.h"
+#include "frontend/canvas_space.h"
+#include "frontend/picture_textures.h"
+#include "frontend/text_cache.h"
+#include "frontend/ui_tree.h"
+
+namespace frontend {
+
+class UiPainter {
+ public:
+  UiPainter(SDL_Renderer* renderer, TextCache& texts, PictureTextures& pictures)
+      : renderer_(renderer), texts_(texts), pictures_(pictures) {}
+
+  // `pressed` is the control under a held mouse button; it is drawn a little darker.
+  void PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space, const engine::GameObject* pressed);
+  void PaintGuiLabels(const engine::Gui& gui);
+
+ private:
+  void PaintImage(const engine::Image& image, const ScreenRect& r, float scale, bool pressed);
+  void PaintText(const engine::Text& text, const ScreenRect& r, float scale);
+
+  SDL_Renderer* renderer_;
+  TextCache& texts_;
+  PictureTextures& pictures_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,117 @@
+#include "frontend/world_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/transform.h"
+#include "engine/render/render.h"
+#include "frontend/polygon.h"
+#include "frontend/sdl_color.h"
+#include "frontend/world_view.h"
+
+namespace frontend {
+
+namespace {
+
+using engine::Vec3;
+
+constexpr int kLabelPixels = 14;  // at a 720-pixel-high window
+
+// The shape's outline in its object's frame: x to the right, z forward, centred on the object.
+std::vector<Vec3> BoxOutline(float w, float h) {
+  return {{-w / 2, 0, -h / 2}, {-w / 2, 0, h / 2}, {w / 2, 0, h / 2}, {w / 2, 0, -h / 2}};
+}
+
+std::vector<Vec3> EllipseOutline(float w, float h, int segments) {
+  std::vector<Vec3> points;
+  points.reserve(segments);
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2 * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
+    points.push_back({std::cos(a) * w / 2, 0, std::sin(a) * h / 2});
+  }
+  return points;
+}
+
+// An arrow pointing forward: a shaft and a head, each convex so each fills as a fan.
+std::vector<Vec3> ArrowShaft(float w, float h) {
+  return {{-0.18f * w, 0, -0.5f * h}, {-0.18f * w, 0, 0.05f * h}, {0.18f * w, 0, 0.05f * h}, {0.18f * w, 0, -0.5f * h}};
+}
+std::vector<Vec3> ArrowHead(float w, float h) { return {{-0.5f * w, 0, 0.05f * h}, {0, 0, 0.5f * h}, {0.5f * w, 0, 0.05f * h}}; }
+std::vector<Vec3> ArrowOutline(float w, float h) {
+  return {{-0.18f * w, 0, -0.5f * h}, {-0.18f * w, 0, 0.05f * h}, {-0.5f * w, 0, 0.05f * h}, {0, 0, 0.5f * h},
+          {0.5f * w, 0, 0.05f * h},   {0.18f * w, 0, 0.05f * h},  {0.18f * w, 0, -0.5f * h}};
+}
+
+std::vector<SDL_FPoint> Project(const std::vector<Vec3>& local, Vec3 position, float yaw, const WorldView& view) {
+  std::vector<SDL_FPoint> out;
+  out.reserve(local.size());
+  for (const Vec3& p : local) out.push_back(view.ToScreen(position + engine::RotateYaw(p, yaw)));
+  return out;
+}
+
+}  // namespace
+
+void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
+  engine::Camera* camera = engine::Camera::Main();
+  const SDL_Color background = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderClear(renderer_);
+  if (!camera) return;
+
+  const engine::Transform& eye = camera->transform();
+  const WorldView view(eye.position(), eye.yaw(), camera->viewHeight, width, height);
+
+  std::vector<engine::ShapeRenderer*> shapes;
+  for (engine::ShapeRenderer* s : engine.FindObjectsOfType<engine::ShapeRenderer>())
+    if (s->enabled() && !s->gameObject().pendingDestroy()) shapes.push_back(s);
+  std::stable_sort(shapes.begin(), shapes.end(),
+                   [](const engine::ShapeRenderer* a, const engine::ShapeRenderer* b) { return a->order < b->order; });
+
+  const int labelPixels = std::max(10, kLabelPixels * height / 720);
+  for (const engine::ShapeRenderer* shape : shapes) {
+    const engine::Transform& t = shape->transform();
+    const Vec3 position = t.position();
+    const float w = std::fabs(shape->size.x), h = std::fabs(shape->size.y);
+    const SDL_FPoint centre = view.ToScreen(position);
+    if (!view.Visible(centre, std::hypot(w, h) / 2 * view.pixelsPerUnit() + 1)) continue;
+
+    const engine::Color colour = shape->shownColor();
+    const SDL_Color fill = ToSdl(colour);
+    const SDL_Color edge = ToSdl(Shade(colour, 0.55f));
+    const float yaw = t.yaw();
+    switch (shape->shape) {
+      case engine::Shape::Box: {
+        const auto outline = Project(BoxOutline(w, h), position, yaw, view);
+        FillConvex(renderer_, outline, fill);
+        Outline(renderer_, outline, edge);
+        break;
+      }
+      case engine::Shape::Circle: {
+        const float radiusPixels = std::max(w, h) / 2 * view.pixelsPerUnit();
+        const int segments = std::clamp(static_cast<int>(radiusPixels / 2), 12, 72);
+        const auto outline = Project(EllipseOutline(w, h, segments), position, yaw, view);
+        FillConvex(renderer_, outline, fill);
+        Outline(renderer_, outline, edge);
+        break;
+      }
+      case engine::Shape::Arrow:
+        FillConvex(renderer_, Project(ArrowShaft(w, h), position, yaw, view), fill);
+        FillConvex(renderer_, Project(ArrowHead(w, h), position, yaw, view), fill);
+        Outline(renderer_, Project(ArrowOutline(w, h), position, yaw, view), edge);
+        break;
+    }
+
+    if (shape->label.empty()) continue;
+    TextRequest request;
+    request.text = shape->label;
+    request.pixelSize = labelPixels;
+    request.bold = true;
+    if (auto text = texts_.Get(request)) {
+      const SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
+      texts_.Draw(*text, centre.x - text->width / 2.0f, centre.y - text->height / 2.0f, ink);
+    }
+  }
+}
+
+}  // namespace frontend

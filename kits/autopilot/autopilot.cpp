@@ -1,0 +1,324 @@
+#include "kits/autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/app/log.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/time/time.h"
+#include "kits/autopilot/road_route.h"
+#include "kits/car/car_controller.h"
+#include "kits/common/active_list.h"
+#include "kits/heli/heli_controller.h"
+#include "kits/roads/road_network.h"
+#include "kits/traffic/traffic_car.h"
+#include "kits/traffic/traffic_obstacle.h"
+#include "kits/walker/pedestrian.h"
+#include "kits/walker/player_walker.h"
+
+namespace kits {
+
+using engine::Vec3;
+
+namespace {
+bool gEnabled = false;
+
+constexpr float kGoalRefreshSeconds = 0.25f;
+constexpr float kGoalMovedReplan = 2;   // a goal that moved this far gets a new route
+constexpr float kOffRouteReplan = 10;   // so does a vehicle this far off its route
+constexpr float kProgressStep = 1;      // metres that count as progress
+constexpr float kGapToKeep = 2;         // to whatever is in front, when stopped
+constexpr float kCreepSpeed = 1.5f;     // the last stretch into the checkpoint
+constexpr float kBrakeAbove = 0.6f;     // slower than this, the brake pedal would start reversing
+constexpr float kHoverRadius = 1.5f;
+constexpr float kHeliSlowRadius = 25;   // the helicopter eases off inside this distance
+
+std::string At(const char* what, Vec3 p) {
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, "Autopilot: %s at (%.1f, %.1f)", what, p.x, p.z);
+  return buffer;
+}
+
+float Sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+}  // namespace
+
+void Autopilot::SetEnabled(bool on) {
+  if (on == gEnabled) return;
+  gEnabled = on;
+  engine::Log::Info(on ? "Autopilot: on" : "Autopilot: off");
+}
+
+bool Autopilot::IsEnabled() { return gEnabled; }
+
+void Autopilot::SetState(Mode mode, const std::string& line) {
+  mode_ = mode;
+  if (line == stateLine_) return;
+  stateLine_ = line;
+  engine::Log::Info(line);
+}
+
+void Autopilot::Feed(float horizontal, float vertical) {
+  engine::Input::SetVirtualAxis("Horizontal", std::clamp(horizontal, -1.0f, 1.0f));
+  engine::Input::SetVirtualAxis("Vertical", std::clamp(vertical, -1.0f, 1.0f));
+  feeding_ = true;
+}
+
+// Lets go of the controls, once, so a person (or the on-screen buttons) can take over.
+void Autopilot::Release() {
+  if (!feeding_) return;
+  engine::Input::SetVirtualAxis("Horizontal", 0);
+  engine::Input::SetVirtualAxis("Vertical", 0);
+  feeding_ = false;
+}
+
+void Autopilot::OnDisable() {
+  Release();
+  mode_ = Mode::Off;
+  stateLine_.clear();
+}
+
+engine::GameObject* Autopilot::FindGoal(std::initializer_list<const char*> tags, Vec3 near) {
+  // Only one goal of each kind is shown at a time, so a goal that is still shown stays the goal.
+  if (engine::GameObject* current = goal_.Get(); current && current->activeInHierarchy())
+    for (const char* t : tags)
+      if (current->CompareTag(t)) return current;
+  goalAge_ += engine::Time::unscaledDeltaTime();
+  if (!goal_ && goalAge_ < kGoalRefreshSeconds) return nullptr;  // looked a moment ago: none
+  goalAge_ = 0;
+  engine::GameObject* best = nullptr;
+  float bestDistance = 0;
+  for (const char* t : tags)
+    for (engine::GameObject* o : engine::Engine::Current().FindAllWithTag(t)) {
+      const float d = engine::GroundDistance(o->transform.position(), near);
+      if (!best || d < bestDistance) {
+        best = o;
+        bestDistance = d;
+      }
+    }
+  goal_ = best;
+  return best;
+}
+
+bool Autopilot::NeedsPlan(const engine::Component& vehicle, const engine::GameObject& goal) const {
+  return replan_ || plannedFor_.Get() != &vehicle || plannedGoal_.Get() != &goal ||
+         engine::GroundDistance(goal.transform.position(), plannedGoalAt_) > kGoalMovedReplan;
+}
+
+void Autopilot::Planned(const engine::Component& vehicle, const engine::GameObject& goal, std::vector<Vec3> points) {
+  route_ = Route(std::move(points));
+  plannedFor_ = const_cast<engine::Component*>(&vehicle);
+  plannedGoal_ = const_cast<engine::GameObject*>(&goal);
+  plannedGoalAt_ = goal.transform.position();
+  replan_ = false;
+  anchor_ = vehicle.transform().position();
+  anchorTime_ = engine::Time::time();
+}
+
+bool Autopilot::CheckStuck(Vec3 position, bool wantsToMove) {
+  const double now = engine::Time::time();
+  if (!wantsToMove || engine::GroundDistance(position, anchor_) >= kProgressStep) {
+    anchor_ = position;
+    anchorTime_ = now;
+    return false;
+  }
+  return now - anchorTime_ > stuckSeconds;
+}
+
+void Autopilot::StartBackingUp(float steer) {
+  backUpLeft_ = backUpSeconds;
+  // Alternating sides: the same manoeuvre twice in a row would put it back where it was.
+  backUpSteer_ = (backUps_++ % 2 == 0) ? steer : -steer;
+  SetState(Mode::BackingUp, "Autopilot: stuck, backing up to plan again");
+}
+
+void Autopilot::Update() {
+  if (!gEnabled) {
+    Release();
+    if (mode_ != Mode::Off) SetState(Mode::Off, "Autopilot: off");
+    return;
+  }
+  if (PlayerWalker* walker = PlayerWalker::Active()) {
+    Walk(*walker);
+  } else if (CarController* car = CarController::Controlled()) {
+    Drive(*car);
+  } else if (HeliController* heli = HeliController::Flying()) {
+    Fly(*heli);
+  } else {
+    Feed(0, 0);
+    SetState(Mode::Idle, "Autopilot: nothing to control");
+  }
+}
+
+// ---------------------------------------------------------------- on foot
+
+void Autopilot::Walk(PlayerWalker& walker) {
+  const Vec3 p = walker.transform().position();
+  const float yaw = walker.transform().yaw();
+  engine::GameObject* goal = FindGoal({"EnterCar", "EnterHeli"}, p);
+  if (!goal) {
+    Feed(0, 0);
+    SetState(Mode::Idle, "Autopilot: on foot, no vehicle to enter");
+    return;
+  }
+  const Vec3 g = goal->transform.position();
+  if (NeedsPlan(walker, *goal)) {
+    buildings_ = CollectBuildings();
+    // A person walks straight over when nothing is in the way, else along the streets.
+    std::vector<Vec3> points = LineClear(p, g, buildings_, 0.6f)
+                                   ? std::vector<Vec3>{p, g}
+                                   : PlanRoadRoute(FindRoadNetwork(), p, yaw, g, 0);
+    Planned(walker, *goal, std::move(points));
+  }
+  if (backUpLeft_ > 0) {
+    backUpLeft_ -= engine::Time::deltaTime();
+    Feed(backUpSteer_, -1);
+    if (backUpLeft_ <= 0) replan_ = true;
+    return;
+  }
+  SetState(Mode::Walking, At(goal->CompareTag("EnterHeli") ? "walking to the helicopter" : "walking to the car", g));
+  if (engine::GroundDistance(route_.PointAt(route_.Track(p)), p) > kOffRouteReplan) replan_ = true;
+  const float distance = engine::GroundDistance(p, g);
+  if (CheckStuck(p, distance > 0.3f)) {
+    StartBackingUp(1);
+    return;
+  }
+  if (distance <= 0.3f) {
+    Feed(0, 0);
+    return;
+  }
+  const Vec3 aim = route_.PointAt(route_.progress() + 1.5f);
+  const float angle = DeltaAngle(yaw, YawOf(aim - p));
+  const float forward = std::abs(angle) < 45 ? 1.0f : (std::abs(angle) < 100 ? 0.25f : 0.0f);
+  Feed(angle / 25, forward);
+}
+
+// ---------------------------------------------------------------- driving
+
+void Autopilot::Drive(CarController& car) {
+  const Vec3 p = car.transform().position();
+  const float yaw = car.transform().yaw();
+  const float v = car.ForwardSpeed();
+  engine::GameObject* goal = FindGoal({"CheckPoint"}, p);
+  if (!goal) {
+    Feed(0, v > 0.3f ? -1.0f : (v < -0.3f ? 1.0f : 0.0f));
+    SetState(Mode::Idle, "Autopilot: waiting for a checkpoint");
+    return;
+  }
+  const Vec3 g = goal->transform.position();
+  if (NeedsPlan(car, *goal)) {
+    Planned(car, *goal, PlanRoadRoute(FindRoadNetwork(), p, yaw, g, laneOffset));
+    if (mode_ == Mode::Parked) mode_ = Mode::Driving;
+  }
+  const float dt = engine::Time::deltaTime();
+  const float toGoal = engine::GroundDistance(p, g);
+
+  if (mode_ == Mode::Parked || toGoal <= parkRadius) {
+    // Parked: hold it still until the checkpoint is taken away.
+    SetState(Mode::Parked, At("parked at checkpoint", g));
+    Feed(0, v > 0.3f ? -1.0f : (v < -0.3f ? 1.0f : 0.0f));
+    return;
+  }
+  if (backUpLeft_ > 0) {
+    backUpLeft_ -= dt;
+    Feed(backUpSteer_, -0.8f);
+    if (backUpLeft_ <= 0) replan_ = true;
+    return;
+  }
+  SetState(Mode::Driving, At("driving to checkpoint", g));
+
+  const float progress = route_.Track(p);
+  if (engine::GroundDistance(route_.PointAt(progress), p) > kOffRouteReplan) replan_ = true;
+  const float speed = std::abs(v);
+  const Vec3 aim = route_.PointAt(progress + std::clamp(3 + 0.35f * speed, 3.5f, 9.0f));
+  const float angle = DeltaAngle(yaw, YawOf(aim - p));
+  const Vec3 forward = HeadingVector(yaw);
+
+  // Close to the checkpoint but past it: roll back into it rather than drive round the block.
+  if (toGoal < 6 && Dot2(forward, g - p) < 0 && speed < 2) {
+    if (CheckStuck(p, true)) {
+      StartBackingUp(0);
+      return;
+    }
+    const float side = DeltaAngle(yaw + 180, YawOf(g - p));
+    Feed(std::clamp(-side / 30, -1.0f, 1.0f), v < -kCreepSpeed ? 0.0f : -0.5f);
+    return;
+  }
+
+  // How fast: the cruise, what the corners ahead allow, stopping at the checkpoint, and what
+  // is in front of the car.
+  float want = cruiseSpeed;
+  for (const Route::Corner& c : route_.CornersAhead(40)) {
+    const float share = std::clamp((c.angle - 20) / 70, 0.0f, 1.0f);
+    const float through = cruiseSpeed + (cornerSpeed - cruiseSpeed) * share;
+    want = std::min(want, std::sqrt(through * through + 2 * comfortBraking * c.distance));
+  }
+  const float remaining = std::min(route_.remaining(), toGoal + 3);
+  want = std::min(want, std::max(kCreepSpeed, std::sqrt(2 * comfortBraking * std::max(0.0f, remaining - parkRadius))));
+  if (std::abs(angle) > 60) want = std::min(want, 3.0f);
+
+  std::vector<TrafficObstacle> around;
+  for (auto& r : ActiveList<TrafficCar>::All()) around.push_back(r->Footprint());
+  for (auto& r : ActiveList<Pedestrian>::All())
+    if (r->hasBody()) around.push_back({r->transform().position(), {0, 0, 1}, 0.4f, 0.4f, nullptr});
+  const TrafficObstacle me{p, forward, 2.1f, 1, &car};
+  const float free = FreeDistance(me, forward, around, 8 + speed * speed / (2 * comfortBraking));
+  const float room = free - kGapToKeep;
+  want = std::min(want, room > 0 ? std::sqrt(2 * comfortBraking * room) : 0.0f);
+
+  if (CheckStuck(p, want > 0.5f)) {
+    StartBackingUp(-Sign(angle));
+    return;
+  }
+
+  float pedal = 0;
+  const float error = want - v;
+  if (want < 0.05f && std::abs(v) < 0.3f) pedal = 0;
+  else if (error > 0.2f) pedal = std::clamp(error / 2, 0.15f, 1.0f);
+  else if (error < -0.3f && v > kBrakeAbove) pedal = std::clamp(error / 3, -1.0f, -0.1f);
+
+  // Pure pursuit: the turn rate that puts the car on the aim point, as a share of full lock.
+  float steer;
+  if (std::abs(angle) > 90) {
+    steer = Sign(angle);
+  } else {
+    const float reach = std::max(1.0f, engine::GroundDistance(aim, p));
+    const float rolling = std::max(speed, 1.0f);
+    const float yawRate = rolling * 2 * std::sin(angle * engine::kDegToRad) / reach * engine::kRadToDeg;
+    steer = yawRate / std::max(1.0f, car.MaxYawRate(rolling));
+  }
+  Feed(steer, pedal);
+}
+
+// ---------------------------------------------------------------- flying
+
+void Autopilot::Fly(HeliController& heli) {
+  const Vec3 p = heli.transform().position();
+  const float yaw = heli.transform().yaw();
+  engine::GameObject* goal = FindGoal({"CheckPoint"}, p);
+  if (!goal) {
+    Feed(0, 0);
+    SetState(Mode::Idle, "Autopilot: hovering, no checkpoint");
+    return;
+  }
+  const Vec3 g = goal->transform.position();
+  const float distance = engine::GroundDistance(p, g);
+  const float angle = DeltaAngle(yaw, YawOf(g - p));
+  if (distance <= kHoverRadius) {
+    SetState(Mode::Hovering, At("hovering over checkpoint", g));
+    Feed(0, 0);
+    return;
+  }
+  SetState(Mode::Flying, At("flying to checkpoint", g));
+  // Far out it turns to face the checkpoint and flies at it; close in it only edges forward or
+  // back along its heading, so a small overshoot never starts it circling.
+  const float ease = std::min(1.0f, distance / kHeliSlowRadius) * std::cos(angle * engine::kDegToRad);
+  if (distance > 3) {
+    Feed(angle / 30, std::abs(angle) < 60 ? std::max(ease, 0.1f) : 0.0f);
+  } else {
+    Feed(0, ease);
+  }
+}
+
+}  // namespace kits

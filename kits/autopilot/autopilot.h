@@ -1,0 +1,81 @@
+#pragma once
+// Plays the mission the way a person would, by feeding the "Horizontal" and "Vertical" input
+// axes and nothing else: on foot it walks to the vehicle's entry zone (tag "EnterCar" or
+// "EnterHeli"); in a car it drives the road network to the current checkpoint (tag
+// "CheckPoint"), slows down, stops inside it and waits there until the checkpoint goes away; in
+// the helicopter it flies straight to the checkpoint and hovers over it. Stuck with no
+// progress for a few seconds, it backs up and plans again. One switch for the whole program
+// (SetEnabled), so a scenario command or a test turns it on whatever scene is loaded.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "kits/autopilot/route.h"
+#include "kits/common/ground_math.h"
+
+namespace kits {
+
+class CarController;
+class HeliController;
+class PlayerWalker;
+
+class Autopilot : public engine::Component {
+ public:
+  static void SetEnabled(bool on);
+  static bool IsEnabled();
+
+  float cruiseSpeed = 12;
+  float cornerSpeed = 5;       // through a right-angle turn
+  float comfortBraking = 6;    // deceleration it plans with, units per second squared
+  float laneOffset = 1;        // right of the road's centre line: clear of oncoming traffic and kerbs
+  float parkRadius = 1;        // stops once the car's centre is this close to the checkpoint's
+  float stuckSeconds = 3;
+  float backUpSeconds = 1.5f;
+
+  enum class Mode { Off, Idle, Walking, Driving, Parked, Flying, Hovering, BackingUp };
+  Mode mode() const { return mode_; }
+  // The last state line, as logged ("Autopilot: driving to checkpoint at (12.0, 40.0)").
+  const std::string& stateLine() const { return stateLine_; }
+  const Route& route() const { return route_; }
+
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Walk(PlayerWalker& walker);
+  void Drive(CarController& car);
+  void Fly(HeliController& heli);
+  void Feed(float horizontal, float vertical);
+  void Release();
+  void SetState(Mode mode, const std::string& line);
+  engine::GameObject* FindGoal(std::initializer_list<const char*> tags, engine::Vec3 near);
+  bool NeedsPlan(const engine::Component& vehicle, const engine::GameObject& goal) const;
+  void Planned(const engine::Component& vehicle, const engine::GameObject& goal, std::vector<engine::Vec3> points);
+  // True when it should give up on the current approach: no metre gained for stuckSeconds.
+  bool CheckStuck(engine::Vec3 position, bool wantsToMove);
+  void StartBackingUp(float steer);
+
+  Mode mode_ = Mode::Off;
+  std::string stateLine_;
+  bool feeding_ = false;
+
+  engine::Ref<engine::GameObject> goal_;
+  float goalAge_ = 1e9f;
+  engine::Ref<engine::Component> plannedFor_;
+  engine::Ref<engine::GameObject> plannedGoal_;
+  engine::Vec3 plannedGoalAt_{};
+  bool replan_ = true;
+  Route route_;
+
+  engine::Vec3 anchor_{};
+  double anchorTime_ = 0;
+  float backUpLeft_ = 0;
+  float backUpSteer_ = 0;
+  int backUps_ = 0;
+  std::vector<GroundBox> buildings_;
+};
+
+}  // namespace kits

@@ -1,0 +1,162 @@
+#include "kits/traffic/traffic_car.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "kits/common/active_list.h"
+#include "kits/common/ground_math.h"
+#include "kits/roads/road_network.h"
+
+namespace kits {
+
+using engine::Vec3;
+
+namespace {
+constexpr float kReverseSeconds = 1.2f;
+constexpr float kReverseSpeed = 2.5f;
+constexpr float kSharpTurn = 30;    // degrees; a turn at least this sharp is taken at turnSpeed
+constexpr float kSteerGain = 3;     // per second, of the heading error
+
+}  // namespace
+
+float TrafficCar::Random01() {
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+void TrafficCar::OnEnable() { ActiveList<TrafficCar>::Add(this); }
+void TrafficCar::OnDisable() { ActiveList<TrafficCar>::Remove(this); }
+
+TrafficObstacle TrafficCar::Footprint() const {
+  return {transform().position(), HeadingVector(transform().yaw()), halfLength, halfWidth, this};
+}
+
+void TrafficCar::Place(const RoadNetwork& roads, int from, int to, float t, std::uint32_t seed) {
+  rng_ = seed ? seed : 1;
+  patience_ = giveUpAfter * (0.8f + 0.5f * Random01());
+  from_ = from;
+  to_ = to;
+  next_ = ChooseNext(roads, to_, from_);
+  const Vec3 a = roads.NodePosition(from), b = roads.NodePosition(to);
+  const Vec3 dir = Normalized2(b - a);
+  transform().SetPosition(Lerp(a, b, t) + RightOf(dir) * roads.LaneOffset());
+  transform().SetYaw(YawOf(dir));
+  speed_ = 0;
+  blockedFor_ = reverseLeft_ = 0;
+  body_ = gameObject().GetComponent<engine::Rigidbody>();
+}
+
+int TrafficCar::ChooseNext(const RoadNetwork& roads, int at, int cameFrom) {
+  const auto& ways = roads.Neighbors(at);
+  if (ways.empty()) return -1;
+  std::vector<int> onward;
+  for (int n : ways)
+    if (n != cameFrom) onward.push_back(n);
+  if (onward.empty()) return cameFrom;  // a dead end: turn around
+  const auto pick = static_cast<std::size_t>(Random01() * static_cast<float>(onward.size()));
+  return onward[std::min(pick, onward.size() - 1)];
+}
+
+void TrafficCar::EnterNextEdge(const RoadNetwork& roads) {
+  if (next_ < 0) return;
+  from_ = to_;
+  to_ = next_;
+  next_ = ChooseNext(roads, to_, from_);
+}
+
+void TrafficCar::Move(Vec3 velocity, float yawRate, float dt) {
+  if (auto* rb = body_.Get()) {
+    rb->SetVelocity(velocity);
+    rb->SetAngularVelocity(yawRate);
+    return;
+  }
+  auto& t = transform();
+  t.SetPosition(t.position() + velocity * dt);
+  t.SetYaw(t.yaw() + yawRate * dt);
+}
+
+void TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others) {
+  if (!body_) body_ = gameObject().GetComponent<engine::Rigidbody>();
+  if (!roads.IsNode(from_) || !roads.IsNode(to_)) {
+    Move({}, 0, dt);
+    return;
+  }
+  const Vec3 p = transform().position();
+  const float yaw = transform().yaw();
+  const Vec3 forward = HeadingVector(yaw);
+
+  if (reverseLeft_ > 0) {
+    // Backing off from whatever held it up, then heading back the way it came.
+    reverseLeft_ -= dt;
+    speed_ = FreeDistance(Footprint(), forward * -1, others, 4) > stopGap ? -kReverseSpeed : 0.0f;
+    Move(forward * speed_, 0, dt);
+    if (reverseLeft_ <= 0) {
+      std::swap(from_, to_);
+      next_ = ChooseNext(roads, to_, from_);
+      speed_ = 0;
+    }
+    return;
+  }
+
+  const float lane = roads.LaneOffset();
+  Vec3 a = roads.NodePosition(from_), b = roads.NodePosition(to_);
+  Vec3 dir = Normalized2(b - a);
+  float length = Length2(b - a);
+  float along = Dot2(p - (a + RightOf(dir) * lane), dir);
+  if (length - along < roads.roadWidth * 0.5f && next_ >= 0) {
+    EnterNextEdge(roads);
+    a = roads.NodePosition(from_);
+    b = roads.NodePosition(to_);
+    dir = Normalized2(b - a);
+    length = Length2(b - a);
+    along = Dot2(p - (a + RightOf(dir) * lane), dir);
+  }
+
+  // Pure pursuit of a point a little ahead in the lane, carried on into the next edge.
+  const float reach = std::max(along, 0.0f) + 4 + 0.4f * std::abs(speed_);
+  Vec3 target = a + RightOf(dir) * lane + dir * std::min(reach, length);
+  float turnAtEnd = 0;
+  if (roads.IsNode(next_)) {
+    const Vec3 c = roads.NodePosition(next_);
+    const Vec3 dir2 = Normalized2(c - b);
+    turnAtEnd = std::abs(DeltaAngle(YawOf(dir), YawOf(dir2)));
+    if (reach > length) target = b + RightOf(dir2) * lane + dir2 * std::min(reach - length, Length2(c - b));
+  }
+  const float desiredYaw = YawOf(target - p);
+  const float error = DeltaAngle(yaw, desiredYaw);
+
+  float want = cruiseSpeed;
+  if (turnAtEnd >= kSharpTurn) want = std::min(want, turnSpeed + 0.6f * std::max(0.0f, length - along - 6));
+  if (std::abs(error) > 50) want = std::min(want, 3.0f);
+
+  // Gives way to anything in its path: along its heading, and while turning also along the way
+  // it is turning, which is where a car crossing the corner would be.
+  const float range = lookAhead + speed_ * speed_ / (2 * braking);
+  const bool turningHard = std::abs(error) > 50;
+  float free = FreeDistance(Footprint(), turningHard ? HeadingVector(desiredYaw) : forward, others, range);
+  if (!turningHard && std::abs(error) > 15) free = std::min(free, FreeDistance(Footprint(), HeadingVector(desiredYaw), others, range));
+  const float room = free - stopGap;
+  const float clearSpeed = room > 0 ? std::sqrt(braking * room) : 0.0f;
+  const bool held = clearSpeed < 0.5f && clearSpeed < want;
+  want = std::min(want, clearSpeed);
+  speed_ += std::clamp(want - speed_, -braking * dt, acceleration * dt);
+  if (room <= 0) speed_ = 0;
+
+  blockedFor_ = held ? blockedFor_ + dt : 0;
+  if (blockedFor_ > patience_) {
+    blockedFor_ = 0;
+    reverseLeft_ = kReverseSeconds;
+  }
+
+  // Cars turn by rolling; only a turn-around may pivot slowly on the spot.
+  const float roll = std::min(1.0f, std::abs(speed_) / 2);
+  const float pivot = turningHard ? 0.35f : 0.0f;
+  const float maxRate = 30 + 15 * std::abs(speed_);
+  const float yawRate = std::clamp(error * kSteerGain, -maxRate, maxRate) * std::max(roll, pivot);
+  Move(forward * speed_, yawRate, dt);
+}
+
+}  // namespace kits

@@ -1,0 +1,60 @@
+#pragma once
+// One car of the traffic: follows the road network edge by edge in the right-hand lane, picks a
+// random way at each intersection, slows for turns, and gives way to whatever is in front of it.
+// Blocked for a few seconds it backs off and turns around, so it never waits forever. Its
+// TrafficSpawner drives it every fixed step; the car has no frame callbacks of its own.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics.h"
+#include "kits/traffic/traffic_obstacle.h"
+
+namespace kits {
+
+class RoadNetwork;
+
+class TrafficCar : public engine::Component {
+ public:
+  float cruiseSpeed = 8;
+  float turnSpeed = 4.5f;  // through a corner
+  float acceleration = 4, braking = 12;
+  float halfLength = 2, halfWidth = 1;
+  float stopGap = 1.5f;        // bumper to bumper, when stopped behind something
+  float lookAhead = 10;        // how far ahead it watches, beyond its braking distance
+  float giveUpAfter = 3;       // seconds blocked before it backs off and turns around
+
+  int fromNode() const { return from_; }
+  int toNode() const { return to_; }
+  int nextNode() const { return next_; }
+  float speed() const { return speed_; }
+  bool blocked() const { return blockedFor_ > 0; }
+  bool reversing() const { return reverseLeft_ > 0; }
+  TrafficObstacle Footprint() const;
+
+  // Puts the car on edge from->to at fraction t, in its lane, facing along the edge.
+  void Place(const RoadNetwork& roads, int from, int to, float t, std::uint32_t seed);
+  // One fixed step; `others` holds every car and body it should keep clear of.
+  void Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void EnterNextEdge(const RoadNetwork& roads);
+  int ChooseNext(const RoadNetwork& roads, int at, int cameFrom);
+  void Move(engine::Vec3 velocity, float yawRate, float dt);
+  float Random01();
+
+  engine::Ref<engine::Rigidbody> body_;
+  int from_ = -1, to_ = -1, next_ = -1;
+  float speed_ = 0;
+  float blockedFor_ = 0;
+  float reverseLeft_ = 0;
+  float patience_ = 3;
+  std::uint32_t rng_ = 1;
+};
+
+}  // namespace kits

@@ -1,0 +1,36 @@
+#include "kits/traffic/traffic_obstacle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kits/common/ground_math.h"
+
+namespace kits {
+
+namespace {
+// Half the extent of a footprint measured along `axis`.
+float Extent(const TrafficObstacle& o, engine::Vec3 axis) {
+  return std::abs(Dot2(o.forward, axis)) * o.halfLength + std::abs(Dot2(RightOf(o.forward), axis)) * o.halfWidth;
+}
+}  // namespace
+
+float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const std::vector<TrafficObstacle>& others,
+                   float range, float margin) {
+  const engine::Vec3 across = RightOf(direction);
+  const float myAlong = Extent(self, direction);
+  const float myAcross = Extent(self, across);
+  float free = range;
+  for (const TrafficObstacle& o : others) {
+    if (o.owner && o.owner == self.owner) continue;
+    const engine::Vec3 rel = Flat(o.centre - self.centre);
+    const float reach = range + myAlong + o.halfLength + o.halfWidth;
+    if (std::abs(rel.x) > reach || std::abs(rel.z) > reach) continue;
+    const float ahead = Dot2(rel, direction);
+    if (ahead <= 0) continue;
+    if (std::abs(Dot2(rel, across)) >= myAcross + Extent(o, across) + margin) continue;
+    free = std::min(free, ahead - myAlong - Extent(o, direction));
+  }
+  return free;
+}
+
+}  // namespace kits

@@ -1,0 +1,25 @@
+#pragma once
+// Footprints on the ground and the "how far can I go" look-ahead that traffic cars and the
+// autopilot share to give way to what is in front of them.
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace kits {
+
+// Something to keep clear of, as an oriented rectangle on the ground.
+struct TrafficObstacle {
+  engine::Vec3 centre;
+  engine::Vec3 forward{0, 0, 1};
+  float halfLength = 1;
+  float halfWidth = 1;
+  const void* owner = nullptr;  // lets a mover skip its own footprint
+};
+
+// Gap from `self`'s front, along `direction`, to the nearest footprint whose side-to-side extent
+// overlaps its path (plus `margin` either side); `range` when nothing is that close. Footprints
+// whose centre is behind `self` along `direction` are ignored.
+float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const std::vector<TrafficObstacle>& others,
+                   float range, float margin = 0.3f);
+
+}  // namespace kits

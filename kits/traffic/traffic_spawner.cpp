@@ -1,0 +1,164 @@
+#include "kits/traffic/traffic_spawner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/log.h"
+#include "engine/core/engine.h"
+#include "engine/render/render.h"
+#include "engine/time/time.h"
+#include "kits/common/ground_math.h"
+#include "kits/layers.h"
+#include "kits/roads/road_network.h"
+
+namespace kits {
+
+using engine::Vec3;
+
+namespace {
+constexpr float kBodyRefreshSeconds = 0.5f;
+constexpr int kFirstFillAttemptsPerCar = 6;
+constexpr int kTopUpAttemptsPerStep = 2;
+const engine::Color kPaints[] = {
+    {0.85f, 0.2f, 0.2f, 1}, {0.2f, 0.45f, 0.85f, 1}, {0.95f, 0.8f, 0.2f, 1},
+    {0.9f, 0.9f, 0.9f, 1},  {0.3f, 0.7f, 0.35f, 1},  {0.35f, 0.35f, 0.4f, 1},
+};
+}  // namespace
+
+float TrafficSpawner::Random01() {
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return static_cast<float>(rng_ & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+int TrafficSpawner::CarCount() const {
+  return static_cast<int>(std::count_if(cars_.begin(), cars_.end(), [](auto& r) { return r.Alive(); }));
+}
+
+std::vector<TrafficCar*> TrafficSpawner::Cars() const {
+  std::vector<TrafficCar*> out;
+  for (auto& r : cars_)
+    if (TrafficCar* c = r.Get()) out.push_back(c);
+  return out;
+}
+
+RoadNetwork* TrafficSpawner::Roads() {
+  if (network) return network;
+  if (!roads_) roads_ = FindRoadNetwork();
+  if (!roads_ && !warnedNoRoads_) {
+    warnedNoRoads_ = true;
+    engine::Log::Warning("TrafficSpawner: no road network in the scene; no traffic");
+  }
+  return roads_.Get();
+}
+
+void TrafficSpawner::Start() { rng_ = seed ? seed : 1; }
+
+void TrafficSpawner::CollectBodies() {
+  bodies_.clear();
+  bodiesAge_ = 0;
+  for (engine::Rigidbody* rb : engine::Engine::Current().FindObjectsOfType<engine::Rigidbody>()) {
+    const engine::GameObject& o = rb->gameObject();
+    if (rb->bodyType == engine::BodyType::Static || o.GetComponent<TrafficCar>()) continue;
+    // The helicopter is above the traffic, and pedestrians walk through it.
+    if (o.layer == layers::Air || o.layer == layers::Walkers || o.layer == layers::Traffic) continue;
+    Body b{rb};
+    if (auto* box = o.GetComponent<engine::BoxCollider>()) {
+      b.halfLength = box->size.z * 0.5f;
+      b.halfWidth = box->size.x * 0.5f;
+    } else if (auto* circle = o.GetComponent<engine::CircleCollider>()) {
+      b.halfLength = b.halfWidth = circle->radius;
+    }
+    bodies_.push_back(b);
+  }
+}
+
+void TrafficSpawner::GatherObstacles() {
+  obstacles_.clear();
+  for (auto& r : cars_)
+    if (TrafficCar* c = r.Get()) obstacles_.push_back(c->Footprint());
+  for (auto& b : bodies_) {
+    engine::Rigidbody* rb = b.body.Get();
+    if (!rb || !rb->isActiveAndEnabled()) continue;
+    const auto& t = rb->transform();
+    obstacles_.push_back({t.position(), HeadingVector(t.yaw()), b.halfLength, b.halfWidth, nullptr});
+  }
+}
+
+bool TrafficSpawner::TrySpawn(bool firstFill) {
+  RoadNetwork* roads = Roads();
+  if (!roads) return false;
+  const Vec3 centre = transform().position();
+  const std::vector<int> near = roads->NodesWithin(centre, spawnRadius);
+  if (near.empty()) return false;
+  const int from = near[std::min(near.size() - 1, static_cast<std::size_t>(Random01() * near.size()))];
+  const auto& ways = roads->Neighbors(from);
+  if (ways.empty()) return false;
+  const int to = ways[std::min(ways.size() - 1, static_cast<std::size_t>(Random01() * ways.size()))];
+  const float t = 0.25f + 0.5f * Random01();
+  const Vec3 a = roads->NodePosition(from), b = roads->NodePosition(to);
+  const Vec3 at = Lerp(a, b, t) + RightOf(Normalized2(b - a)) * roads->LaneOffset();
+  if (engine::GroundDistance(at, centre) > spawnRadius) return false;
+  for (const TrafficObstacle& o : obstacles_) {
+    const float keep = o.owner ? clearance : (firstFill ? clearance : playerClearance);
+    if (engine::GroundDistance(o.centre, at) < keep) return false;
+  }
+
+  const std::uint32_t carSeed = static_cast<std::uint32_t>(Random01() * 4294967040.0f) | 1u;
+  const engine::Color paint = kPaints[spawned_ % (sizeof(kPaints) / sizeof(kPaints[0]))];
+  TrafficCar* made = nullptr;
+  engine::Engine::Current().Instantiate("TrafficCar_" + std::to_string(spawned_++), [&](engine::GameObject& o) {
+    o.layer = layers::Traffic;
+    o.tag = "Traffic";
+    auto& car = o.AddComponent<TrafficCar>();
+    car.cruiseSpeed = cruiseSpeed;
+    car.Place(*roads, from, to, t, carSeed);
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.bodyType = engine::BodyType::Kinematic;
+    o.AddComponent<engine::BoxCollider>().size = {car.halfWidth * 2, 1, car.halfLength * 2};
+    auto& shape = o.AddComponent<engine::ShapeRenderer>();
+    shape.size = {car.halfWidth * 2, car.halfLength * 2};
+    shape.color = paint;
+    shape.order = 2;
+    made = &car;
+  });
+  cars_.emplace_back(made);
+  obstacles_.push_back(made->Footprint());
+  return true;
+}
+
+void TrafficSpawner::FixedUpdate() {
+  RoadNetwork* roads = Roads();
+  if (!roads) return;
+  const float dt = engine::Time::deltaTime();
+  bodiesAge_ += dt;
+  if (bodiesAge_ >= kBodyRefreshSeconds) CollectBodies();
+
+  // Cars that wandered off are replaced by new ones closer in.
+  const Vec3 centre = transform().position();
+  for (auto& r : cars_)
+    if (TrafficCar* c = r.Get(); c && engine::GroundDistance(c->transform().position(), centre) > despawnRadius) {
+      engine::Engine::Current().Destroy(&c->gameObject());
+      r.Reset();
+    }
+  std::erase_if(cars_, [](auto& r) { return !r || r->gameObject().pendingDestroy(); });
+
+  GatherObstacles();
+  const bool firstFill = !filled_;
+  const int attempts = firstFill ? maxCars * kFirstFillAttemptsPerCar : kTopUpAttemptsPerStep;
+  for (int i = 0; i < attempts && static_cast<int>(cars_.size()) < maxCars; ++i) TrySpawn(firstFill);
+  filled_ = true;
+
+  for (auto& r : cars_)
+    if (TrafficCar* c = r.Get()) c->Drive(*roads, dt, obstacles_);
+}
+
+void TrafficSpawner::OnDestroy() {
+  if (auto* e = engine::Engine::TryCurrent())
+    for (auto& r : cars_)
+      if (TrafficCar* c = r.Get()) e->Destroy(&c->gameObject());
+  cars_.clear();
+}
+
+}  // namespace kits

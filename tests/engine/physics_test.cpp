@@ -1,0 +1,685 @@
+// Rigid bodies, triggers, collisions and layers in the ground plane (engine/physics).
+#include <box2d/box2d.h>
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/time/time.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using engine::BodyType;
+using engine::BoxCollider;
+using engine::CircleCollider;
+using engine::Collider;
+using engine::Collision;
+using engine::Component;
+using engine::GameObject;
+using engine::Physics;
+using engine::Rigidbody;
+using engine::Vec3;
+using rescue::testing::EngineTest;
+
+// Every contact callback, as "<object> <callback> <other's tag>", in the order they came.
+struct Journal {
+  std::vector<std::string> lines;
+  int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
+  int CountContaining(const std::string& part) const {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+  }
+  int IndexOf(const std::string& line) const {
+    auto it = std::find(lines.begin(), lines.end(), line);
+    return it == lines.end() ? -1 : static_cast<int>(it - lines.begin());
+  }
+};
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(Journal& journal) : journal_(journal) {}
+  void OnTriggerEnter(Collider& other) override { Note("TriggerEnter", other.tag()); }
+  void OnTriggerExit(Collider& other) override { Note("TriggerExit", other.tag()); }
+  void OnCollisionEnter(Collision& c) override {
+    Note("CollisionEnter", c.tag());
+    enter = c;
+  }
+  void OnCollisionStay(Collision& c) override {
+    Note("CollisionStay", c.tag());
+    stayFrames.push_back(engine::Time::frameCount());
+  }
+  void OnCollisionExit(Collision& c) override { Note("CollisionExit", c.tag()); }
+
+  Collision enter;
+  std::vector<std::int64_t> stayFrames;
+
+ private:
+  void Note(const char* what, const std::string& tag) { journal_.lines.push_back(gameObject().name + " " + what + " " + tag); }
+  Journal& journal_;
+};
+
+// Sets the body's velocity before every step, like a player holding the stick.
+class Driver : public Component {
+ public:
+  Vec3 velocity{};
+  void FixedUpdate() override {
+    if (auto* rb = gameObject().GetComponent<Rigidbody>()) rb->SetVelocity(velocity);
+  }
+};
+
+class PhysicsTest : public EngineTest {
+ protected:
+  PhysicsTest() { Physics::ResetLayerCollisions(); }
+  ~PhysicsTest() override { Physics::ResetLayerCollisions(); }
+
+  // A collider without a rigidbody (so on its own static body), with a recorder.
+  GameObject& Zone(const std::string& name, const std::string& tag, Vec3 pos, Vec3 size, bool trigger = true,
+                   int layer = 0) {
+    return engine.Instantiate(name, [&](GameObject& o) {
+      o.tag = tag;
+      o.layer = layer;
+      o.transform.SetPosition(pos);
+      auto& box = o.AddComponent<BoxCollider>();
+      box.size = size;
+      box.isTrigger = trigger;
+      o.AddComponent<Recorder>(journal);
+    });
+  }
+
+  // A round body with a recorder and a driver.
+  GameObject& Mover(const std::string& name, const std::string& tag, Vec3 pos, Vec3 velocity,
+                    BodyType type = BodyType::Dynamic, int layer = 0) {
+    return engine.Instantiate(name, [&](GameObject& o) {
+      o.tag = tag;
+      o.layer = layer;
+      o.transform.SetPosition(pos);
+      auto& rb = o.AddComponent<Rigidbody>();
+      rb.bodyType = type;
+      rb.SetVelocity(velocity);
+      o.AddComponent<CircleCollider>().radius = 0.5f;
+      o.AddComponent<Recorder>(journal);
+    });
+  }
+
+  static Rigidbody& Body(GameObject& o) { return *o.GetComponent<Rigidbody>(); }
+
+  Journal journal;
+};
+
+// ---------------------------------------------------------------- bodies
+
+TEST_F(PhysicsTest, DynamicBodyMovesAndItsTransformFollowsKeepingHeight) {
+  auto& car = Mover("car", "Player", {1, 2.5f, -1}, {3, 0, 4});
+  Body(car).angularDrag = 0;
+  Body(car).SetAngularVelocity(90);
+  Frames(60);
+  const Vec3 p = car.transform.position();
+  EXPECT_NEAR(p.x, 4, 1e-3);
+  EXPECT_FLOAT_EQ(p.y, 2.5f);
+  EXPECT_NEAR(p.z, 3, 1e-3);
+  // Yaw grows clockwise seen from above, as the transforms count it.
+  EXPECT_NEAR(car.transform.yaw(), 90, 0.5);
+  EXPECT_NEAR(Body(car).velocity().x, 3, 1e-4);
+  EXPECT_NEAR(Body(car).velocity().z, 4, 1e-4);
+  EXPECT_NEAR(Body(car).angularVelocity(), 90, 0.5);
+}
+
+TEST_F(PhysicsTest, ForceAndTorqueActOnTheBodysMass) {
+  auto& car = Mover("car", "Player", {}, {});
+  Body(car).mass = 2;
+  Body(car).angularDrag = 0;
+  Frames(1);
+  auto* body = static_cast<b2Body*>(Body(car).body);
+  ASSERT_NE(body, nullptr);
+  EXPECT_NEAR(body->GetMass(), 2, 1e-5);
+  const float inertia = body->GetInertia();
+  for (int i = 0; i < 60; ++i) {
+    Body(car).AddForce({4, 0, 0});
+    Body(car).AddTorque(inertia);  // one rad/s² about y
+    Frames(1);
+  }
+  EXPECT_NEAR(Body(car).velocity().x, 2, 1e-3);  // a = F / m over one second
+  EXPECT_NEAR(Body(car).angularVelocity(), 57.3, 0.5);
+  EXPECT_GT(car.transform.yaw(), 0);
+}
+
+TEST_F(PhysicsTest, GameCodeMovingATransformTeleportsTheBody) {
+  auto& car = Mover("car", "Player", {}, {1, 0, 0});
+  Frames(30);
+  car.transform.SetPosition({10, 0, 10});
+  car.transform.SetYaw(45);
+  Frames(30);
+  EXPECT_NEAR(car.transform.position().x, 10.5f, 1e-3);
+  EXPECT_NEAR(car.transform.position().z, 10, 1e-3);
+  EXPECT_NEAR(car.transform.yaw(), 45, 1e-3);
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionArrivesInOneStep) {
+  auto& lift = Mover("lift", "Lift", {}, {}, BodyType::Kinematic);
+  Frames(1);
+  Body(lift).MovePosition({2, 0, -3});
+  Frames(1);
+  EXPECT_FLOAT_EQ(lift.transform.position().x, 2);
+  EXPECT_FLOAT_EQ(lift.transform.position().z, -3);
+  Frames(5);
+  EXPECT_FLOAT_EQ(lift.transform.position().x, 2) << "the move does not leave the body drifting";
+}
+
+TEST_F(PhysicsTest, MassIsTheRigidbodysWhateverItsColliders) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> colliders;
+  };
+  const std::vector<Case> cases = {
+      {"box", [](GameObject& o) { o.AddComponent<BoxCollider>().size = {2, 1, 3}; }},
+      {"circle", [](GameObject& o) { o.AddComponent<CircleCollider>().radius = 2; }},
+      {"box and child circle",
+       [](GameObject& o) {
+         o.AddComponent<BoxCollider>();
+         auto& child = o.CreateChild("wing");
+         child.transform.SetLocalPosition({2, 0, 0});
+         child.AddComponent<CircleCollider>();
+       }},
+      {"trigger only", [](GameObject& o) { o.AddComponent<BoxCollider>().isTrigger = true; }},
+      {"no collider", [](GameObject&) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& o = engine.Instantiate(c.name, [&](GameObject& g) {
+      g.AddComponent<Rigidbody>().mass = 7.5f;
+      c.colliders(g);
+    });
+    Frames(1);
+    auto* body = static_cast<b2Body*>(Body(o).body);
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->GetMass(), 7.5f, 1e-4);
+    Body(o).mass = 3;
+    Frames(1);
+    EXPECT_NEAR(body->GetMass(), 3, 1e-4) << "a changed mass applies at the next step";
+  }
+}
+
+// ---------------------------------------------------------------- constraints
+
+struct FreezeCase {
+  const char* name;
+  std::uint32_t constraints;
+  bool xHeld, zHeld, yawHeld;
+};
+
+class FreezeTest : public PhysicsTest, public ::testing::WithParamInterface<FreezeCase> {};
+
+TEST_P(FreezeTest, FrozenAxesHoldWhenHit) {
+  const FreezeCase& c = GetParam();
+  auto& crate = engine.Instantiate("crate", [](GameObject& o) {
+    o.transform.SetPosition({0, 0, 0});
+    o.AddComponent<Rigidbody>();
+    o.AddComponent<BoxCollider>().size = {1, 1, 1};
+  });
+  Body(crate).SetConstraints(c.constraints);
+  // Hits the crate off centre and at an angle, so that it would slide both ways and spin.
+  auto& ball = Mover("ball", "Hazard", {-3, 0, -3.3f}, {6, 0, 6});
+  Body(ball).mass = 4;
+  RunSeconds(1.5);
+  const Vec3 p = crate.transform.position();
+  const float yaw = crate.transform.yaw();
+  if (c.xHeld) {
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(Body(crate).velocity().x, 0);
+  } else {
+    EXPECT_GT(std::abs(p.x), 0.05f);
+  }
+  if (c.zHeld) {
+    EXPECT_EQ(p.z, 0);
+  } else {
+    EXPECT_GT(std::abs(p.z), 0.05f);
+  }
+  if (c.yawHeld) {
+    EXPECT_EQ(yaw, 0);
+  } else {
+    EXPECT_GT(std::abs(yaw), 1);
+  }
+  EXPECT_GE(journal.Count("ball CollisionEnter Untagged"), 1) << "a frozen body still collides";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, FreezeTest,
+                         ::testing::Values(FreezeCase{"None", engine::kFreezeNone, false, false, false},
+                                           FreezeCase{"All", engine::kFreezeAll, true, true, true},
+                                           FreezeCase{"PositionX", engine::kFreezePositionX, true, false, false},
+                                           FreezeCase{"PositionZ", engine::kFreezePositionZ, false, true, false},
+                                           FreezeCase{"Position", engine::kFreezePosition, true, true, false},
+                                           FreezeCase{"RotationY", engine::kFreezeRotationY, false, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, FrozenBodyMovedByGameCodeHoldsItsNewPlace) {
+  auto& car = Mover("car", "Player", {}, {});
+  Body(car).SetConstraints(engine::kFreezeAll);
+  Frames(2);
+  car.transform.SetPosition({5, 0, 5});
+  auto& ball = Mover("ball", "Hazard", {2, 0, 5}, {8, 0, 0});
+  (void)ball;
+  RunSeconds(1);
+  EXPECT_EQ(car.transform.position().x, 5);
+  EXPECT_EQ(car.transform.position().z, 5);
+}
+
+// ---------------------------------------------------------------- triggers
+
+struct DriveCase {
+  const char* name;
+  BodyType car;           // the body driving through
+  bool zoneHasBody;       // the zone sits on a kinematic body instead of its own static one
+  bool triggerOnCar;      // the car carries the trigger and the zone is solid
+  bool expectReport;
+};
+
+class TriggerDriveTest : public PhysicsTest, public ::testing::WithParamInterface<DriveCase> {};
+
+TEST_P(TriggerDriveTest, DrivingThroughAZoneEntersAndExitsOnceOnBothSides) {
+  const DriveCase& c = GetParam();
+  auto& zone = Zone("zone", "Checkpoint", {5, 0, 0}, {2, 1, 2}, !c.triggerOnCar);
+  if (c.zoneHasBody) zone.AddComponent<Rigidbody>().bodyType = BodyType::Kinematic;
+  auto& car = Mover("car", "Player", {0, 0, 0}, {5, 0, 0}, c.car);
+  car.GetComponent<CircleCollider>()->isTrigger = c.triggerOnCar;
+  for (int i = 0; i < 150; ++i) {
+    if (c.car == BodyType::Static) car.transform.SetPosition({i * 5.0f / 60, 0, 0});
+    Frames(1);
+  }
+  EXPECT_GT(car.transform.position().x, 8);
+  if (!c.expectReport) {
+    EXPECT_THAT(journal.lines, ::testing::IsEmpty());
+    return;
+  }
+  EXPECT_EQ(journal.Count("car TriggerEnter Checkpoint"), 1);
+  EXPECT_EQ(journal.Count("zone TriggerEnter Player"), 1);
+  EXPECT_EQ(journal.Count("car TriggerExit Checkpoint"), 1);
+  EXPECT_EQ(journal.Count("zone TriggerExit Player"), 1);
+  EXPECT_EQ(journal.lines.size(), 4u) << ::testing::PrintToString(journal.lines);
+  EXPECT_LT(std::max(journal.IndexOf("car TriggerEnter Checkpoint"), journal.IndexOf("zone TriggerEnter Player")),
+            std::min(journal.IndexOf("car TriggerExit Checkpoint"), journal.IndexOf("zone TriggerExit Player")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerDriveTest,
+    ::testing::Values(DriveCase{"DynamicCarStaticZone", BodyType::Dynamic, false, false, true},
+                      DriveCase{"KinematicCarStaticZone", BodyType::Kinematic, false, false, true},
+                      DriveCase{"DynamicCarKinematicZone", BodyType::Dynamic, true, false, true},
+                      DriveCase{"KinematicCarKinematicZone", BodyType::Kinematic, true, false, true},
+                      DriveCase{"KinematicTriggerCarSolidStaticZone", BodyType::Kinematic, false, true, true},
+                      DriveCase{"StaticCarStaticZoneNeverReport", BodyType::Static, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ZoneShapeFollowsTheObjectsYawAndCenter) {
+  struct Case {
+    float yaw;
+    Vec3 center;
+    Vec3 probe;
+    bool inside;
+  };
+  // A zone 4 long on its local x and thin on z; a yaw of 90 lays it along world z, and turns a
+  // local +x offset to world -z (yaw is clockwise from above).
+  const std::vector<Case> cases = {
+      {0, {}, {1.5f, 0, 0}, true},   {0, {}, {0, 0, 1.5f}, false},       {90, {}, {0, 0, 1.5f}, true},
+      {90, {}, {1.5f, 0, 0}, false}, {90, {1.5f, 0, 0}, {0, 0, -1.5f}, true}, {90, {1.5f, 0, 0}, {0, 0, 1.5f}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "yaw " << c.yaw << " center.x " << c.center.x << " probe " << c.probe.x
+                                      << "," << c.probe.z);
+    journal.lines.clear();
+    engine.CreateScene("S");
+    auto& zone = Zone("zone", "Zone", {}, {4, 1, 0.5f});
+    zone.transform.SetYaw(c.yaw);
+    zone.GetComponent<BoxCollider>()->center = c.center;
+    auto& probe = Mover("probe", "Probe", c.probe, {});
+    Body(probe).SetConstraints(engine::kFreezeAll);
+    probe.GetComponent<CircleCollider>()->radius = 0.1f;
+    Frames(2);
+    EXPECT_EQ(journal.Count("probe TriggerEnter Zone"), c.inside ? 1 : 0);
+  }
+}
+
+TEST_F(PhysicsTest, StaticZoneMovedByGameCodeFollows) {
+  auto& zone = Zone("zone", "Checkpoint", {20, 0, 0}, {2, 1, 2});
+  auto& car = Mover("car", "Player", {0, 0, 0}, {});
+  (void)car;
+  Frames(5);
+  EXPECT_THAT(journal.lines, ::testing::IsEmpty());
+  zone.transform.SetPosition({0.5f, 0, 0});
+  Frames(2);
+  EXPECT_EQ(journal.Count("car TriggerEnter Checkpoint"), 1);
+  zone.transform.SetPosition({-20, 0, 0});
+  Frames(2);
+  EXPECT_EQ(journal.Count("car TriggerExit Checkpoint"), 1);
+}
+
+struct ToggleCase {
+  const char* name;
+  std::function<void(GameObject& zone, GameObject& car, bool on)> toggle;
+};
+
+class TriggerToggleTest : public PhysicsTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(TriggerToggleTest, LeavingSilentlyThenComingBackEntersAgain) {
+  auto& zone = Zone("zone", "Checkpoint", {0, 0, 0}, {4, 1, 4});
+  auto& car = Mover("car", "Player", {0.5f, 0, 0}, {});
+  Frames(3);
+  ASSERT_EQ(journal.Count("car TriggerEnter Checkpoint"), 1);
+  ASSERT_EQ(journal.Count("zone TriggerEnter Player"), 1);
+  GetParam().toggle(zone, car, false);
+  Frames(5);
+  EXPECT_EQ(journal.CountContaining("Exit"), 0) << "switching off inside a zone sends no exit";
+  GetParam().toggle(zone, car, true);
+  Frames(3);
+  EXPECT_EQ(journal.Count("car TriggerEnter Checkpoint"), 2);
+  EXPECT_EQ(journal.Count("zone TriggerEnter Player"), 2);
+  EXPECT_EQ(journal.CountContaining("Exit"), 0);
+  EXPECT_EQ(journal.lines.size(), 4u) << ::testing::PrintToString(journal.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerToggleTest,
+    ::testing::Values(ToggleCase{"ZoneObject", [](GameObject& z, GameObject&, bool on) { z.SetActive(on); }},
+                      ToggleCase{"CarObject", [](GameObject&, GameObject& c, bool on) { c.SetActive(on); }},
+                      ToggleCase{"ZoneCollider",
+                                 [](GameObject& z, GameObject&, bool on) { z.GetComponent<BoxCollider>()->SetEnabled(on); }},
+                      ToggleCase{"CarRigidbodyAndCollider",
+                                 [](GameObject&, GameObject& c, bool on) {
+                                   c.GetComponent<Rigidbody>()->SetEnabled(on);
+                                   c.GetComponent<CircleCollider>()->SetEnabled(on);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, RebuildingFixturesInsideAZoneKeepsTheOverlapGoing) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject& zone, GameObject& car)> change;
+  };
+  const std::vector<Case> cases = {
+      {"car turns kinematic", [](GameObject&, GameObject& c) { c.GetComponent<Rigidbody>()->bodyType = BodyType::Kinematic; }},
+      {"car turns static and back",
+       [](GameObject&, GameObject& c) { c.GetComponent<Rigidbody>()->bodyType = BodyType::Static; }},
+      {"zone grows", [](GameObject& z, GameObject&) { z.GetComponent<BoxCollider>()->size = {5, 1, 5}; }},
+      {"car collider moves into the zone's middle",
+       [](GameObject&, GameObject& c) { c.GetComponent<CircleCollider>()->center = {-0.5f, 0, 0}; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.lines.clear();
+    engine.CreateScene("S");
+    auto& zone = Zone("zone", "Checkpoint", {0, 0, 0}, {4, 1, 4});
+    auto& car = Mover("car", "Player", {0.5f, 0, 0}, {});
+    Frames(3);
+    c.change(zone, car);
+    Frames(3);
+    Body(car).bodyType = BodyType::Dynamic;
+    Frames(3);
+    EXPECT_EQ(journal.lines.size(), 2u) << ::testing::PrintToString(journal.lines);
+    EXPECT_EQ(journal.Count("car TriggerEnter Checkpoint"), 1);
+  }
+}
+
+TEST_F(PhysicsTest, ChildColliderReportsToItselfAndToItsBodysObject) {
+  Zone("zone", "Checkpoint", {6, 0, 0}, {1, 1, 1});
+  GameObject* bumper = nullptr;
+  auto& car = engine.Instantiate("car", [&](GameObject& o) {
+    o.tag = "Player";
+    o.AddComponent<Rigidbody>().SetVelocity({4, 0, 0});
+    o.AddComponent<Recorder>(journal);
+    bumper = &o.CreateChild("bumper");
+    bumper->tag = "Bumper";
+    bumper->transform.SetLocalPosition({1.5f, 0, 0});
+    bumper->AddComponent<BoxCollider>().isTrigger = true;
+    bumper->AddComponent<Recorder>(journal);
+  });
+  EXPECT_EQ(bumper->GetComponent<BoxCollider>()->attachedRigidbody(), car.GetComponent<Rigidbody>());
+  // The bumper reaches the zone 1.5 ahead of the car's own position.
+  RunSeconds(1);
+  EXPECT_EQ(journal.Count("bumper TriggerEnter Checkpoint"), 1);
+  EXPECT_EQ(journal.Count("car TriggerEnter Checkpoint"), 1);
+  EXPECT_EQ(journal.Count("zone TriggerEnter Bumper"), 1);
+  EXPECT_LT(car.transform.position().x, 4.5f);
+  EXPECT_EQ(engine.physics().BodyCount(), 2) << "the bumper rides on the car's body";
+}
+
+// ---------------------------------------------------------------- collisions
+
+TEST_F(PhysicsTest, PushingAgainstAWallEntersStaysEveryStepThenExits) {
+  Zone("wall", "Wall", {3, 0, 0}, {1, 1, 6}, false);
+  auto& car = Mover("car", "Player", {0, 0, 0}, {});
+  auto& driver = car.AddComponent<Driver>();
+  driver.velocity = {4, 0, 0};
+  RunSeconds(1.5);
+  driver.velocity = {-4, 0, 0};
+  RunSeconds(1);
+
+  for (const char* who : {"car", "wall"}) {
+    SCOPED_TRACE(who);
+    const std::string other = std::string(who) == "car" ? "Wall" : "Player";
+    const std::string prefix = std::string(who) + " Collision";
+    EXPECT_EQ(journal.Count(prefix + "Enter " + other), 1);
+    EXPECT_EQ(journal.Count(prefix + "Exit " + other), 1);
+    const int enterAt = journal.IndexOf(prefix + "Enter " + other);
+    const int exitAt = journal.IndexOf(prefix + "Exit " + other);
+    for (int i = 0; i < static_cast<int>(journal.lines.size()); ++i)
+      if (journal.lines[static_cast<std::size_t>(i)] == prefix + "Stay " + other) {
+        EXPECT_GT(i, enterAt);
+        EXPECT_LT(i, exitAt);
+      }
+  }
+  auto& carRecorder = *car.GetComponent<Recorder>();
+  ASSERT_GT(carRecorder.stayFrames.size(), 30u);
+  for (std::size_t i = 1; i < carRecorder.stayFrames.size(); ++i)
+    ASSERT_EQ(carRecorder.stayFrames[i], carRecorder.stayFrames[i - 1] + 1) << "a stay on every step while touching";
+  // The car sees the wall, which has no body; the wall sees the car and its body.
+  EXPECT_EQ(carRecorder.enter.gameObject, engine.Find("wall"));
+  EXPECT_EQ(carRecorder.enter.rigidbody, nullptr);
+  EXPECT_NEAR(carRecorder.enter.relativeVelocity.x, 4, 0.1);
+  auto& wallRecorder = *engine.Find("wall")->GetComponent<Recorder>();
+  EXPECT_EQ(wallRecorder.enter.gameObject, &car);
+  EXPECT_EQ(wallRecorder.enter.rigidbody, car.GetComponent<Rigidbody>());
+  EXPECT_EQ(wallRecorder.enter.collider, car.GetComponent<CircleCollider>());
+  EXPECT_NEAR(wallRecorder.enter.relativeVelocity.x, -4, 0.1);
+  EXPECT_LT(car.transform.position().x, 2.5f) << "the wall stopped the car";
+}
+
+struct LayerCase {
+  const char* name;
+  bool ignore;
+};
+
+class LayerTest : public PhysicsTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerTest, HelicopterOverBuildingsStillReachesTheHelipad) {
+  constexpr int kHelicopter = 8, kBuildings = 9, kPads = 10;
+  if (GetParam().ignore) Physics::IgnoreLayerCollision(kHelicopter, kBuildings);
+  Zone("tower", "Building", {0, 0, 0}, {2, 1, 4}, false, kBuildings);
+  Zone("pad", "Helipad", {5, 0, 0}, {2, 1, 2}, true, kPads);
+  auto& heli = Mover("heli", "Helicopter", {-4, 10, 0}, {}, BodyType::Dynamic, kHelicopter);
+  heli.AddComponent<Driver>().velocity = {5, 0, 0};
+  RunSeconds(2.5);
+  if (GetParam().ignore) {
+    EXPECT_GT(heli.transform.position().x, 7);
+    EXPECT_EQ(journal.CountContaining("Collision"), 0);
+    EXPECT_EQ(journal.Count("heli TriggerEnter Helipad"), 1);
+    EXPECT_EQ(journal.Count("pad TriggerEnter Helicopter"), 1);
+  } else {
+    EXPECT_LT(heli.transform.position().x, -0.9f);
+    EXPECT_EQ(journal.Count("heli CollisionEnter Building"), 1);
+    EXPECT_EQ(journal.CountContaining("Trigger"), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, LayerTest,
+                         ::testing::Values(LayerCase{"Ignored", true}, LayerCase{"Colliding", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, IgnoringALayerPairWhileTouchingEndsTheContact) {
+  Zone("tower", "Building", {0, 0, 0}, {2, 1, 4}, false, 9);
+  auto& heli = Mover("heli", "Helicopter", {-3, 0, 0}, {}, BodyType::Dynamic, 8);
+  heli.AddComponent<Driver>().velocity = {3, 0, 0};
+  RunSeconds(1);
+  ASSERT_EQ(journal.Count("heli CollisionEnter Building"), 1);
+  Physics::IgnoreLayerCollision(8, 9);
+  RunSeconds(2);
+  EXPECT_EQ(journal.Count("heli CollisionExit Building"), 1);
+  EXPECT_GT(heli.transform.position().x, 1.5f);
+  // Moving the object to another layer works the same way, and so does undoing the table.
+  Physics::IgnoreLayerCollision(8, 9, false);
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(9, 8));
+}
+
+TEST_F(PhysicsTest, LayerTableIsSymmetricAndRefusesUnknownLayers) {
+  Physics::IgnoreLayerCollision(3, 12);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(12, 3));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 11));
+  Physics::IgnoreLayerCollision(3, 16);
+  EXPECT_TRUE(LogHas("IgnoreLayerCollision(3, 16)"));
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(-1, 3));
+}
+
+// ---------------------------------------------------------------- callbacks that change the world
+
+enum class Act { DestroyOther, DeactivateSelf, DestroySelf, DisableOwnCollider };
+
+struct ActCase {
+  const char* name;
+  bool trigger;  // the zone is a trigger, else a solid wall
+  bool onStay;   // act in OnCollisionStay rather than on enter
+  Act act;
+};
+
+// Acts from the car's side, first among the car's components, and writes "ACT" when it does.
+class Actor : public Component {
+ public:
+  Actor(Journal& j, ActCase c) : journal_(j), case_(c) {}
+  void OnTriggerEnter(Collider& other) override { Do(other.gameObject()); }
+  void OnCollisionEnter(Collision& c) override {
+    if (!case_.onStay) Do(*c.gameObject);
+  }
+  void OnCollisionStay(Collision& c) override {
+    if (case_.onStay) Do(*c.gameObject);
+  }
+
+ private:
+  void Do(GameObject& other) {
+    journal_.lines.push_back("ACT");
+    switch (case_.act) {
+      case Act::DestroyOther: engine::Engine::Current().Destroy(&other); break;
+      case Act::DeactivateSelf: gameObject().SetActive(false); break;
+      case Act::DestroySelf: engine::Engine::Current().Destroy(&gameObject()); break;
+      case Act::DisableOwnCollider: gameObject().GetComponent<Collider>()->SetEnabled(false); break;
+    }
+  }
+  Journal& journal_;
+  ActCase case_;
+};
+
+class CallbackActTest : public PhysicsTest, public ::testing::WithParamInterface<ActCase> {};
+
+TEST_P(CallbackActTest, NothingIsDeliveredAfterTheAct) {
+  const ActCase& c = GetParam();
+  Zone("zone", "Hazard", {2, 0, 0}, {1, 1, 4}, c.trigger);
+  auto& car = engine.Instantiate("car", [&](GameObject& o) {
+    o.tag = "Player";
+    o.AddComponent<Actor>(journal, c);
+    o.AddComponent<Rigidbody>();
+    o.AddComponent<CircleCollider>();
+    o.AddComponent<Recorder>(journal);
+    o.AddComponent<Driver>().velocity = {3, 0, 0};
+  });
+  engine::Ref<GameObject> carRef = &car;
+  Frames(1);
+  const int bodiesBefore = engine.physics().BodyCount();
+  RunSeconds(2);
+  ASSERT_EQ(journal.Count("ACT"), 1) << ::testing::PrintToString(journal.lines);
+  EXPECT_EQ(journal.lines.back(), "ACT") << "delivered after the act: " << ::testing::PrintToString(journal.lines);
+  if (c.act == Act::DestroyOther) {
+    EXPECT_EQ(engine.Find("zone"), nullptr);
+    EXPECT_EQ(engine.physics().BodyCount(), bodiesBefore - 1) << "the destroyed zone's body is freed";
+  }
+  if (c.act == Act::DestroySelf) {
+    EXPECT_FALSE(carRef);
+    EXPECT_EQ(engine.physics().BodyCount(), bodiesBefore - 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, CallbackActTest,
+    ::testing::Values(ActCase{"TriggerDestroyOther", true, false, Act::DestroyOther},
+                      ActCase{"TriggerDeactivateSelf", true, false, Act::DeactivateSelf},
+                      ActCase{"TriggerDestroySelf", true, false, Act::DestroySelf},
+                      ActCase{"TriggerDisableOwnCollider", true, false, Act::DisableOwnCollider},
+                      ActCase{"CollisionDestroyOther", false, false, Act::DestroyOther},
+                      ActCase{"CollisionDeactivateSelf", false, false, Act::DeactivateSelf},
+                      ActCase{"StayDisableOwnCollider", false, true, Act::DisableOwnCollider},
+                      ActCase{"StayDestroySelf", false, true, Act::DestroySelf}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- time and teardown
+
+TEST_F(PhysicsTest, AtTimeScaleOneHundredthTheSameMotionTakesAHundredTimesTheFrames) {
+  auto run = [&](float scale, int frames) {
+    engine.CreateScene("S");
+    engine::Time::SetTimeScale(scale);
+    Zone("wall", "Wall", {3, 0, 0}, {1, 1, 6}, false);
+    auto& car = Mover("car", "Player", {0, 0, 0.2f}, {6, 0, 1});
+    Body(car).SetAngularVelocity(30);
+    Frames(frames);
+    return std::pair{car.transform.position(), car.transform.yaw()};
+  };
+  const auto [normal, normalYaw] = run(1, 40);
+  const auto [slow, slowYaw] = run(0.01f, 4000);
+  EXPECT_NEAR(slow.x, normal.x, 1e-4);
+  EXPECT_NEAR(slow.z, normal.z, 1e-4);
+  EXPECT_NEAR(slowYaw, normalYaw, 1e-3);
+  const auto [early, earlyYaw] = run(0.01f, 40);
+  (void)earlyYaw;
+  EXPECT_LT(early.x, 0.11f) << "forty frames at a hundredth of the speed are less than one step";
+}
+
+TEST_F(PhysicsTest, BodiesOfDestroyedComponentsAreFreedInAnyOrder) {
+  auto& parent = engine.Instantiate("car", [](GameObject& o) {
+    o.AddComponent<Rigidbody>();
+    o.AddComponent<BoxCollider>();
+    o.CreateChild("door").AddComponent<BoxCollider>().center = {1, 0, 0};
+  });
+  Zone("zone", "Zone", {10, 0, 0}, {1, 1, 1});
+  Frames(1);
+  EXPECT_EQ(engine.physics().BodyCount(), 2);
+  EXPECT_EQ(engine.physics().FixtureCount(), 3);
+  // Without its rigidbody, the car's colliders stand on static bodies of their own.
+  engine.Destroy(parent.GetComponent<Rigidbody>());
+  Frames(2);
+  EXPECT_EQ(engine.physics().BodyCount(), 3);
+  EXPECT_EQ(engine.physics().FixtureCount(), 3);
+  engine.Destroy(parent.FindChild("door"));
+  engine.Destroy(&parent);
+  Frames(2);  // gone at the end of the first frame, their bodies at the next step
+  EXPECT_EQ(engine.physics().BodyCount(), 1);
+  engine.CreateScene("empty");
+  Frames(1);
+  EXPECT_EQ(engine.physics().BodyCount(), 0);
+  EXPECT_EQ(engine.physics().FixtureCount(), 0);
+  EXPECT_EQ(engine.physics().ContactCount(), 0);
+}
+
+TEST_F(PhysicsTest, SceneTornDownWhileTouchingLeavesNothingBehind) {
+  Zone("zone", "Zone", {0, 0, 0}, {4, 1, 4});
+  Zone("wall", "Wall", {1, 0, 0}, {1, 1, 1}, false);
+  Mover("car", "Player", {0, 0, 0}, {});
+  Frames(3);
+  EXPECT_GT(engine.physics().ContactCount(), 0);
+  engine.CreateScene("next");
+  Frames(1);
+  EXPECT_EQ(engine.physics().BodyCount(), 0);
+  EXPECT_EQ(engine.physics().ContactCount(), 0);
+  EXPECT_EQ(journal.CountContaining("Exit"), 0);
+}
+
+}  // namespace

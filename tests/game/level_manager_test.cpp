@@ -1,0 +1,163 @@
+#include "game/level_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/core/engine.h"
+#include "game/constant.h"
+#include "game/game_controller.h"
+#include "kits/car/car_controller.h"
+#include "menus/level_controller.h"
+#include "tests/game/mission_fixture.h"
+
+namespace rescue::testing {
+namespace {
+
+class LevelManagerTest : public MissionTest {
+ protected:
+  int ActiveLevels(std::string_view list) {
+    int n = 0;
+    for (auto& level : At(list)->children()) n += level->activeSelf() ? 1 : 0;
+    return n;
+  }
+  bool WalkersFaceNorth(std::string_view group) {
+    for (auto& walker : At(group)->Child(1)->children())
+      if (!(walker->transform.eulerAngles() == engine::Vec3{0, 0, 0})) return false;
+    return true;
+  }
+};
+
+TEST_F(LevelManagerTest, FirstFrameHidesTheWalkersAndAsksForThreeHundredFramesPerSecond) {
+  engine::Application::SetTargetFrameRate(60);
+  LoadMission(1, 1);
+  EXPECT_EQ(engine::Application::targetFrameRate(), LevelManager::kTargetFrameRate);
+  EXPECT_FALSE(Active("civiliansWalk"));
+  EXPECT_FALSE(Active("soldiersWalk"));
+}
+
+TEST_F(LevelManagerTest, HelicopterLevelShowsOnlyThatModesObjects) {
+  StartMission(1, 2);
+  EXPECT_TRUE(Active("thirdPersonData2"));
+  EXPECT_TRUE(Active("LevelsList2/Level2"));
+  EXPECT_EQ(ActiveLevels("LevelsList2"), 1);
+  EXPECT_TRUE(Active("soldiersWalk"));
+  EXPECT_TRUE(WalkersFaceNorth("soldiersWalk"));
+  EXPECT_FALSE(Active("heliCanvas"));
+  EXPECT_FALSE(Active("LevelsList2/Level2/heliCamera"));
+  // Nothing of mode 0.
+  EXPECT_FALSE(Active("thirdPersonData1"));
+  EXPECT_EQ(ActiveLevels("LevelList"), 0);
+  EXPECT_FALSE(Active("civiliansWalk"));
+  EXPECT_EQ(&controller(), At("LevelsList2/Level2")->GetComponent<GameController_>());
+
+  levels().Enable_Heli_Mode();
+  EXPECT_FALSE(Active("thirdPersonData2"));
+  EXPECT_TRUE(Active("heliCanvas"));
+  EXPECT_TRUE(Active("LevelsList2/Level2/heliCamera"));
+}
+
+TEST_F(LevelManagerTest, VehicleLevelStartsOnFootAndHandsOverControlAtTheVehicle) {
+  StartMission(0, 3);
+  EXPECT_TRUE(Active("thirdPersonData1"));
+  EXPECT_TRUE(Active("LevelList/Level3"));
+  EXPECT_EQ(ActiveLevels("LevelList"), 1);
+  EXPECT_TRUE(Active("civiliansWalk"));
+  EXPECT_TRUE(WalkersFaceNorth("civiliansWalk"));
+  EXPECT_FALSE(Active("soldiersWalk"));
+  auto* car = At("LevelList/Level3/player")->GetComponent<kits::CarController>();
+  EXPECT_FALSE(car->canControl);
+  EXPECT_FALSE(Active("LevelList/Level3/rcCamera"));
+  EXPECT_FALSE(Active("rccCanvas"));
+
+  LevelManager::instance->Enable_Vehicle_Mode();
+  EXPECT_TRUE(car->canControl);
+  EXPECT_TRUE(Active("LevelList/Level3/rcCamera"));
+  EXPECT_TRUE(Active("rccCanvas"));
+  EXPECT_FALSE(Active("thirdPersonData1"));
+}
+
+TEST_F(LevelManagerTest, TrafficSpawnerEndsAtTheLastActiveCameraAndStopsLooking) {
+  MissionSetup s;
+  s.activeCameras = {true, true};
+  LoadMission(0, 1, s);
+  auto* spawner = At("trafficSpawner");
+  const engine::Vec3 second = At("cameras/Camera2")->transform.position();
+  EXPECT_EQ(spawner->transform.position(), second);
+  EXPECT_FALSE(levels().IsInvoking(LevelManager::kSpawnerCall));
+
+  At("cameras/Camera2")->transform.SetPosition({99, 0, 99});
+  RunSeconds(2);
+  EXPECT_EQ(spawner->transform.position(), second);
+}
+
+TEST_F(LevelManagerTest, TrafficSpawnerKeepsLookingEveryHalfSecondUntilACameraIsActive) {
+  LoadMission(0, 1);
+  auto* spawner = At("trafficSpawner");
+  RunSeconds(1.2);
+  EXPECT_EQ(spawner->transform.position(), (engine::Vec3{0, 0, 0}));
+  EXPECT_TRUE(levels().IsInvoking(LevelManager::kSpawnerCall));
+
+  At("cameras/Camera1")->SetActive(true);
+  RunSeconds(0.5);
+  EXPECT_EQ(spawner->transform.position(), At("cameras/Camera1")->transform.position());
+  EXPECT_FALSE(levels().IsInvoking(LevelManager::kSpawnerCall));
+}
+
+struct ClampCase {
+  int mode, selected;
+  int played;
+  const char* line;
+};
+
+class LevelClampTest : public LevelManagerTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(LevelClampTest, SelectionOutsideTheModesLevelsPlaysTheNearestLevel) {
+  const ClampCase c = GetParam();
+  StartMission(c.mode, c.selected);
+  const std::string list = c.mode == 0 ? "LevelList" : "LevelsList2";
+  EXPECT_TRUE(Active(list + "/Level" + std::to_string(c.played)));
+  EXPECT_EQ(ActiveLevels(list), 1);
+  EXPECT_EQ(levels().curLevel, c.played - 1);
+  EXPECT_EQ(LevelController::SelectedLevel, c.played);
+  EXPECT_TRUE(LogHas(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, LevelClampTest,
+                         ::testing::Values(ClampCase{1, 0, 1, "no level selected (0); playing level 1"},
+                                           ClampCase{0, 0, 1, "no level selected (0); playing level 1"},
+                                           ClampCase{0, 16, 15, "level 16 is past the 15 levels of mode 0"},
+                                           ClampCase{1, 9, 5, "level 9 is past the 5 levels of mode 1"}));
+
+TEST_F(LevelManagerTest, SceneWithoutLevelsOrControllersLogsAnErrorAndKeepsRunning) {
+  MissionSetup s;
+  s.levelsMode1 = 0;
+  StartMission(1, 1, s);
+  EXPECT_TRUE(LogHas("mode 1 has no level objects"));
+  levels().Enable_Heli_Mode();
+  Frames(2);
+
+  // A level object that carries no controller.
+  Constant::SelectedMode = 0;
+  LevelManager& manager = levels();
+  manager.LevelList = {&engine.activeScene()->CreateObject("bareLevel")};
+  manager.curLevel = 0;
+  manager.InitLevel();
+  EXPECT_TRUE(LogHas("has no GameController_"));
+  manager.Enable_Vehicle_Mode();
+  EXPECT_TRUE(LogHas("Enable_Vehicle_Mode before a level was set up"));
+  Frames(2);
+}
+
+TEST_F(LevelManagerTest, SecondLevelManagerRemovesItsOwnObject) {
+  LoadMission(0, 1);
+  LevelManager* first = &levels();
+  engine.Instantiate("extraLevelManager", [](engine::GameObject& o) { o.AddComponent<LevelManager>(); });
+  Frames(2);
+  EXPECT_EQ(At("extraLevelManager"), nullptr);
+  EXPECT_EQ(LevelManager::instance.Get(), first);
+}
+
+}  // namespace
+}  // namespace rescue::testing
