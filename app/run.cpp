@@ -17,9 +17,8 @@
 #include "engine/time/time.h"
 #include "engine/web/web_settings.h"
 #include "scenes/scene_registry.h"
-#if defined(RESCUE_HAS_FRONTEND) && __has_include("frontend/window.h")
+#ifdef RESCUE_HAS_FRONTEND
 #include "frontend/window.h"
-#define RESCUE_WINDOW 1
 #endif
 
 namespace rescue::app {
@@ -79,7 +78,7 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
 }
 
 int RunWindow(engine::Engine& engine, const Options& o) {
-#ifdef RESCUE_WINDOW
+#ifdef RESCUE_HAS_FRONTEND
   auto window = frontend::Window::Open(1280, 720, "Rescue");
   if (window) {
     engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());

@@ -13,6 +13,7 @@ constexpr int kMinPixelSize = 4;
 constexpr int kMaxPixelSize = 256;
 constexpr std::uint64_t kKeepFrames = 120;     // an entry unused this long is dropped
 constexpr std::size_t kCrowdedEntries = 1024;  // past this, anything not drawn last frame goes
+constexpr std::size_t kMaxOpenFonts = 32;
 
 std::string KeyOf(const TextRequest& r) {
   return r.text + '\x1f' + std::to_string(r.pixelSize) + '/' + (r.bold ? 'b' : 'r') + '/' +
@@ -60,6 +61,13 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
   const auto key = std::make_pair(pixelSize, bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  // Rendered texts keep no link to their font, so when a window being resized has asked for many
+  // sizes the open fonts can all go at once.
+  if (fonts_.size() >= kMaxOpenFonts) {
+    for (auto& [k, f] : fonts_)
+      if (f) TTF_CloseFont(f);
+    fonts_.clear();
+  }
   const std::string& path = bold ? boldPath_ : regularPath_;
   TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
   if (!font) engine::Log::Warning("Could not open the font " + path + ": " + TTF_GetError());

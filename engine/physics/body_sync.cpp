@@ -119,6 +119,10 @@ void PhysicsWorldImpl::ApplyBodySettings(std::uint32_t i, Rigidbody& rb) {
   b2Body* b = s.body;
   if (rb.bodyType != s.type) {
     b->SetType(ToB2(rb.bodyType));
+    // SetType drops the body's contacts but lets Box2D find the new ones only a step later, which
+    // would read as leaving and re-entering; re-enabling the body makes it look at once.
+    b->SetEnabled(false);
+    b->SetEnabled(true);
     s.type = rb.bodyType;
     s.massDirty = true;
     s.jointDirty = true;

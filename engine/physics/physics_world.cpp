@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+constexpr std::size_t kPairsPerCollider = 8;
 }  // namespace
 
 std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop) {
@@ -146,6 +147,8 @@ void PhysicsWorldImpl::Add(Collider& c) {
   keepCapacity.clear();
   s = ColliderSlot{};
   s.pairs = std::move(keepCapacity);
+  // Room for the usual handful of contacts, so that stepping does not allocate for them.
+  s.pairs.reserve(kPairsPerCollider);
   s.serial = serial;
   s.collider = &c;
   s.inUse = true;

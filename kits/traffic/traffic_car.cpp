@@ -67,23 +67,59 @@ void TrafficCar::EnterNextEdge(const RoadNetwork& roads) {
   next_ = ChooseNext(roads, to_, from_);
 }
 
-void TrafficCar::Move(Vec3 velocity, float yawRate, float dt) {
+TrafficObstacle TrafficCar::Move(Vec3 velocity, float yawRate, float dt, const std::vector<TrafficObstacle>& others) {
+  const TrafficObstacle now = Footprint();
+  TrafficObstacle next{now.centre + velocity * dt, HeadingVector(transform().yaw() + yawRate * dt), halfLength, halfWidth,
+                       this};
+  for (const TrafficObstacle& o : others) {
+    if (o.owner == this || !FootprintsOverlap(next, o, 0.05f)) continue;
+    // Already touching (something drove into it): moving apart is still allowed.
+    if (FootprintsOverlap(now, o, 0.05f) &&
+        engine::GroundDistance(next.centre, o.centre) > engine::GroundDistance(now.centre, o.centre))
+      continue;
+    velocity = {};
+    yawRate = 0;
+    speed_ = 0;
+    next = now;
+    break;
+  }
   if (auto* rb = body_.Get()) {
     rb->SetVelocity(velocity);
     rb->SetAngularVelocity(yawRate);
-    return;
+  } else {
+    auto& t = transform();
+    t.SetPosition(t.position() + velocity * dt);
+    t.SetYaw(t.yaw() + yawRate * dt);
   }
-  auto& t = transform();
-  t.SetPosition(t.position() + velocity * dt);
-  t.SetYaw(t.yaw() + yawRate * dt);
+  return next;
 }
 
-void TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others) {
-  if (!body_) body_ = gameObject().GetComponent<engine::Rigidbody>();
-  if (!roads.IsNode(from_) || !roads.IsNode(to_)) {
-    Move({}, 0, dt);
-    return;
+void TrafficCar::TurnAround(const RoadNetwork& roads) {
+  std::swap(from_, to_);
+  next_ = ChooseNext(roads, to_, from_);
+  speed_ = 0;
+}
+
+void TrafficCar::GiveUp(const RoadNetwork& roads, float along, float length, bool alongTheLane) {
+  blockedFor_ = 0;
+  // Near the end of the road it takes another way out of the junction, if there is one;
+  // otherwise (or if that did not help either) it turns round, first backing off a little when
+  // it stands straight in its lane (backing out of a half-taken corner would leave the road).
+  if (giveUps_++ == 0 && length - along < 15) {
+    const int blockedWay = next_;
+    for (int attempt = 0; attempt < 4 && next_ == blockedWay; ++attempt) next_ = ChooseNext(roads, to_, from_);
+    if (next_ != blockedWay) return;
   }
+  if (alongTheLane) {
+    reverseLeft_ = kReverseSeconds;
+  } else {
+    TurnAround(roads);
+  }
+}
+
+TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others) {
+  if (!body_) body_ = gameObject().GetComponent<engine::Rigidbody>();
+  if (!roads.IsNode(from_) || !roads.IsNode(to_)) return Move({}, 0, dt, others);
   const Vec3 p = transform().position();
   const float yaw = transform().yaw();
   const Vec3 forward = HeadingVector(yaw);
@@ -92,13 +128,9 @@ void TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<Tra
     // Backing off from whatever held it up, then heading back the way it came.
     reverseLeft_ -= dt;
     speed_ = FreeDistance(Footprint(), forward * -1, others, 4) > stopGap ? -kReverseSpeed : 0.0f;
-    Move(forward * speed_, 0, dt);
-    if (reverseLeft_ <= 0) {
-      std::swap(from_, to_);
-      next_ = ChooseNext(roads, to_, from_);
-      speed_ = 0;
-    }
-    return;
+    const TrafficObstacle after = Move(forward * speed_, 0, dt, others);
+    if (reverseLeft_ <= 0) TurnAround(roads);
+    return after;
   }
 
   const float lane = roads.LaneOffset();
@@ -136,8 +168,8 @@ void TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<Tra
   // it is turning, which is where a car crossing the corner would be.
   const float range = lookAhead + speed_ * speed_ / (2 * braking);
   const bool turningHard = std::abs(error) > 50;
-  float free = FreeDistance(Footprint(), turningHard ? HeadingVector(desiredYaw) : forward, others, range);
-  if (!turningHard && std::abs(error) > 15) free = std::min(free, FreeDistance(Footprint(), HeadingVector(desiredYaw), others, range));
+  float free = FreeDistance(Footprint(), forward, others, range);
+  if (std::abs(error) > 15) free = std::min(free, FreeDistance(Footprint(), HeadingVector(desiredYaw), others, range));
   const float room = free - stopGap;
   const float clearSpeed = room > 0 ? std::sqrt(braking * room) : 0.0f;
   const bool held = clearSpeed < 0.5f && clearSpeed < want;
@@ -146,17 +178,15 @@ void TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<Tra
   if (room <= 0) speed_ = 0;
 
   blockedFor_ = held ? blockedFor_ + dt : 0;
-  if (blockedFor_ > patience_) {
-    blockedFor_ = 0;
-    reverseLeft_ = kReverseSeconds;
-  }
+  if (speed_ > 2) giveUps_ = 0;
+  if (blockedFor_ > patience_) GiveUp(roads, along, length, std::abs(DeltaAngle(yaw, YawOf(dir))) < 20);
 
   // Cars turn by rolling; only a turn-around may pivot slowly on the spot.
   const float roll = std::min(1.0f, std::abs(speed_) / 2);
   const float pivot = turningHard ? 0.35f : 0.0f;
   const float maxRate = 30 + 15 * std::abs(speed_);
   const float yawRate = std::clamp(error * kSteerGain, -maxRate, maxRate) * std::max(roll, pivot);
-  Move(forward * speed_, yawRate, dt);
+  return Move(forward * speed_, yawRate, dt, others);
 }
 
 }  // namespace kits

@@ -36,8 +36,9 @@ class TrafficCar : public engine::Component {
 
   // Puts the car on edge from->to at fraction t, in its lane, facing along the edge.
   void Place(const RoadNetwork& roads, int from, int to, float t, std::uint32_t seed);
-  // One fixed step; `others` holds every car and body it should keep clear of.
-  void Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others);
+  // One fixed step; `others` holds every car and body it should keep clear of. Returns the
+  // footprint the car will have after the step, so the cars driven after it see where it goes.
+  TrafficObstacle Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -45,7 +46,10 @@ class TrafficCar : public engine::Component {
  private:
   void EnterNextEdge(const RoadNetwork& roads);
   int ChooseNext(const RoadNetwork& roads, int at, int cameFrom);
-  void Move(engine::Vec3 velocity, float yawRate, float dt);
+  // Moves only if the pose after the step overlaps nothing; otherwise it stands still.
+  TrafficObstacle Move(engine::Vec3 velocity, float yawRate, float dt, const std::vector<TrafficObstacle>& others);
+  void GiveUp(const RoadNetwork& roads, float along, float length, bool alongTheLane);
+  void TurnAround(const RoadNetwork& roads);
   float Random01();
 
   engine::Ref<engine::Rigidbody> body_;
@@ -54,6 +58,7 @@ class TrafficCar : public engine::Component {
   float blockedFor_ = 0;
   float reverseLeft_ = 0;
   float patience_ = 3;
+  int giveUps_ = 0;  // in a row, without getting going again
   std::uint32_t rng_ = 1;
 };
 

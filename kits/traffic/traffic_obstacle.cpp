@@ -33,4 +33,15 @@ float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const st
   return free;
 }
 
+bool FootprintsOverlap(const TrafficObstacle& a, const TrafficObstacle& b, float slack) {
+  const engine::Vec3 d = Flat(b.centre - a.centre);
+  const float reach = a.halfLength + a.halfWidth + b.halfLength + b.halfWidth;
+  if (std::abs(d.x) > reach || std::abs(d.z) > reach) return false;
+  const TrafficObstacle sa{a.centre, a.forward, a.halfLength - slack, a.halfWidth - slack, nullptr};
+  const TrafficObstacle sb{b.centre, b.forward, b.halfLength - slack, b.halfWidth - slack, nullptr};
+  for (const engine::Vec3& axis : {a.forward, RightOf(a.forward), b.forward, RightOf(b.forward)})
+    if (std::abs(Dot2(d, axis)) >= Extent(sa, axis) + Extent(sb, axis)) return false;
+  return true;
+}
+
 }  // namespace kits

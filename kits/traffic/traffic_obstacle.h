@@ -22,4 +22,7 @@ struct TrafficObstacle {
 float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const std::vector<TrafficObstacle>& others,
                    float range, float margin = 0.3f);
 
+// Whether two footprints overlap, each shrunk by `slack` on every side (separating axes).
+bool FootprintsOverlap(const TrafficObstacle& a, const TrafficObstacle& b, float slack = 0);
+
 }  // namespace kits

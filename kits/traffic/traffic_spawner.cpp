@@ -76,8 +76,7 @@ void TrafficSpawner::CollectBodies() {
 
 void TrafficSpawner::GatherObstacles() {
   obstacles_.clear();
-  for (auto& r : cars_)
-    if (TrafficCar* c = r.Get()) obstacles_.push_back(c->Footprint());
+  for (auto& r : cars_) obstacles_.push_back(r->Footprint());
   for (auto& b : bodies_) {
     engine::Rigidbody* rb = b.body.Get();
     if (!rb || !rb->isActiveAndEnabled()) continue;
@@ -124,7 +123,7 @@ bool TrafficSpawner::TrySpawn(bool firstFill) {
     made = &car;
   });
   cars_.emplace_back(made);
-  obstacles_.push_back(made->Footprint());
+  obstacles_.insert(obstacles_.begin() + static_cast<std::ptrdiff_t>(cars_.size() - 1), made->Footprint());
   return true;
 }
 
@@ -150,8 +149,10 @@ void TrafficSpawner::FixedUpdate() {
   for (int i = 0; i < attempts && static_cast<int>(cars_.size()) < maxCars; ++i) TrySpawn(firstFill);
   filled_ = true;
 
-  for (auto& r : cars_)
-    if (TrafficCar* c = r.Get()) c->Drive(*roads, dt, obstacles_);
+  // The cars come first in the obstacle list, in the same order: each one's new pose replaces
+  // its old one before the next car decides.
+  for (std::size_t i = 0; i < cars_.size(); ++i)
+    if (TrafficCar* c = cars_[i].Get()) obstacles_[i] = c->Drive(*roads, dt, obstacles_);
 }
 
 void TrafficSpawner::OnDestroy() {

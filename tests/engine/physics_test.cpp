@@ -49,14 +49,19 @@ class Recorder : public Component {
   void OnCollisionEnter(Collision& c) override {
     Note("CollisionEnter", c.tag());
     enter = c;
+    enterFrame = engine::Time::frameCount();
   }
   void OnCollisionStay(Collision& c) override {
     Note("CollisionStay", c.tag());
     stayFrames.push_back(engine::Time::frameCount());
   }
-  void OnCollisionExit(Collision& c) override { Note("CollisionExit", c.tag()); }
+  void OnCollisionExit(Collision& c) override {
+    Note("CollisionExit", c.tag());
+    exitFrame = engine::Time::frameCount();
+  }
 
   Collision enter;
+  std::int64_t enterFrame = -1, exitFrame = -1;
   std::vector<std::int64_t> stayFrames;
 
  private:
@@ -263,10 +268,11 @@ TEST_F(PhysicsTest, FrozenBodyMovedByGameCodeHoldsItsNewPlace) {
   Frames(2);
   car.transform.SetPosition({5, 0, 5});
   auto& ball = Mover("ball", "Hazard", {2, 0, 5}, {8, 0, 0});
-  (void)ball;
+  ball.GetComponent<CircleCollider>()->bounciness = 1;
   RunSeconds(1);
   EXPECT_EQ(car.transform.position().x, 5);
   EXPECT_EQ(car.transform.position().z, 5);
+  EXPECT_LT(Body(ball).velocity().x, -7) << "what hits a frozen body bounces off as off a wall";
 }
 
 // ---------------------------------------------------------------- triggers
@@ -399,14 +405,18 @@ TEST_F(PhysicsTest, RebuildingFixturesInsideAZoneKeepsTheOverlapGoing) {
   struct Case {
     const char* name;
     std::function<void(GameObject& zone, GameObject& car)> change;
+    bool leaves;  // static against static does not count as overlapping
   };
   const std::vector<Case> cases = {
-      {"car turns kinematic", [](GameObject&, GameObject& c) { c.GetComponent<Rigidbody>()->bodyType = BodyType::Kinematic; }},
-      {"car turns static and back",
-       [](GameObject&, GameObject& c) { c.GetComponent<Rigidbody>()->bodyType = BodyType::Static; }},
-      {"zone grows", [](GameObject& z, GameObject&) { z.GetComponent<BoxCollider>()->size = {5, 1, 5}; }},
+      {"car turns kinematic",
+       [](GameObject&, GameObject& c) { c.GetComponent<Rigidbody>()->bodyType = BodyType::Kinematic; }, false},
+      {"car turns static", [](GameObject&, GameObject& c) { c.GetComponent<Rigidbody>()->bodyType = BodyType::Static; },
+       true},
+      {"zone grows", [](GameObject& z, GameObject&) { z.GetComponent<BoxCollider>()->size = {5, 1, 5}; }, false},
+      {"zone turns kinematic",
+       [](GameObject& z, GameObject&) { z.AddComponent<Rigidbody>().bodyType = BodyType::Kinematic; }, false},
       {"car collider moves into the zone's middle",
-       [](GameObject&, GameObject& c) { c.GetComponent<CircleCollider>()->center = {-0.5f, 0, 0}; }},
+       [](GameObject&, GameObject& c) { c.GetComponent<CircleCollider>()->center = {-0.5f, 0, 0}; }, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -419,9 +429,22 @@ TEST_F(PhysicsTest, RebuildingFixturesInsideAZoneKeepsTheOverlapGoing) {
     Frames(3);
     Body(car).bodyType = BodyType::Dynamic;
     Frames(3);
-    EXPECT_EQ(journal.lines.size(), 2u) << ::testing::PrintToString(journal.lines);
-    EXPECT_EQ(journal.Count("car TriggerEnter Checkpoint"), 1);
+    // Back to dynamic at the end: only a collider that left comes in again.
+    EXPECT_EQ(journal.Count("car TriggerEnter Checkpoint"), c.leaves ? 2 : 1) << ::testing::PrintToString(journal.lines);
+    EXPECT_EQ(journal.Count("car TriggerExit Checkpoint"), c.leaves ? 1 : 0);
+    EXPECT_EQ(journal.lines.size(), c.leaves ? 6u : 2u);
   }
+}
+
+TEST_F(PhysicsTest, SwitchingOffAndOnWithinOneFrameEntersAgain) {
+  auto& zone = Zone("zone", "Checkpoint", {0, 0, 0}, {4, 1, 4});
+  Mover("car", "Player", {0.5f, 0, 0}, {});
+  Frames(3);
+  zone.SetActive(false);
+  zone.SetActive(true);
+  Frames(3);
+  EXPECT_EQ(journal.Count("car TriggerEnter Checkpoint"), 2);
+  EXPECT_EQ(journal.CountContaining("Exit"), 0);
 }
 
 TEST_F(PhysicsTest, ChildColliderReportsToItselfAndToItsBodysObject) {
@@ -474,8 +497,11 @@ TEST_F(PhysicsTest, PushingAgainstAWallEntersStaysEveryStepThenExits) {
   }
   auto& carRecorder = *car.GetComponent<Recorder>();
   ASSERT_GT(carRecorder.stayFrames.size(), 30u);
+  // One step per frame here: a stay on every step from the one after the enter to the one before the exit.
+  EXPECT_EQ(carRecorder.stayFrames.front(), carRecorder.enterFrame + 1);
+  EXPECT_EQ(carRecorder.stayFrames.back(), carRecorder.exitFrame - 1);
   for (std::size_t i = 1; i < carRecorder.stayFrames.size(); ++i)
-    ASSERT_EQ(carRecorder.stayFrames[i], carRecorder.stayFrames[i - 1] + 1) << "a stay on every step while touching";
+    ASSERT_EQ(carRecorder.stayFrames[i], carRecorder.stayFrames[i - 1] + 1);
   // The car sees the wall, which has no body; the wall sees the car and its body.
   EXPECT_EQ(carRecorder.enter.gameObject, engine.Find("wall"));
   EXPECT_EQ(carRecorder.enter.rigidbody, nullptr);

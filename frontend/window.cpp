@@ -1,0 +1,289 @@
+#include "frontend/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/log.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "engine/ui/gui.h"
+#include "frontend/canvas_space.h"
+#include "frontend/keyboard.h"
+#include "frontend/mixer_audio_backend.h"
+#include "frontend/picture_textures.h"
+#include "frontend/png_writer.h"
+#include "frontend/pointer_input.h"
+#include "frontend/text_cache.h"
+#include "frontend/ui_painter.h"
+#include "frontend/ui_tree.h"
+#include "frontend/world_painter.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr int kDefaultFrameRate = 60;
+constexpr int kHighestFrameRate = 240;
+// A frame longer than this (a debugger stop, a dragged window) counts as this long, so that the
+// game does not leap ahead when it comes back.
+constexpr double kLongestFrameSeconds = 0.5;
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  if (s.size() < suffix.size()) return false;
+  return std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+std::vector<UiNode> CurrentUi() {
+  const engine::Engine* e = engine::Engine::TryCurrent();
+  return e ? CollectUi(*e) : std::vector<UiNode>{};
+}
+
+}  // namespace
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* frame = nullptr;  // every frame is painted here first, so a screenshot can read it back
+  int frameWidth = 0, frameHeight = 0;
+  bool framePainted = false;
+  std::unique_ptr<TextCache> texts;
+  std::unique_ptr<PictureTextures> pictures;
+  PointerInput pointer;
+  std::shared_ptr<MixerAudioBackend> audio;
+  bool closed = false;
+  bool minimized = false;
+
+  ~Impl() {
+    pointer.Cancel();
+    if (audio && &engine::Audio::backend() == audio.get()) engine::Audio::SetBackend(nullptr);
+    audio.reset();
+    texts.reset();
+    pictures.reset();
+    if (frame) SDL_DestroyTexture(frame);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(kVideoSystems);
+  }
+
+  void OutputSize(int& w, int& h) const {
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window, &w, &h);
+  }
+
+  // Mouse positions come in window coordinates, which differ from pixels on scaled displays.
+  engine::Vec2 CanvasPoint(int windowX, int windowY) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    OutputSize(pw, ph);
+    const float px = static_cast<float>(windowX) * pw / std::max(ww, 1);
+    const float py = static_cast<float>(windowY) * ph / std::max(wh, 1);
+    return CanvasSpace(pw, ph).ToCanvas(px, py);
+  }
+
+  void EnsureFrame(int w, int h) {
+    if (frame && w == frameWidth && h == frameHeight) return;
+    if (frame) SDL_DestroyTexture(frame);
+    frame = nullptr;
+    framePainted = false;
+    if (!SDL_RenderTargetSupported(renderer)) return;
+    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!frame) engine::Log::Warning(std::string("Painting straight to the window: ") + SDL_GetError());
+    frameWidth = w;
+    frameHeight = h;
+  }
+
+  void ReleaseKeys() {
+    for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) engine::Input::SetKey(static_cast<engine::Key>(k), false);
+  }
+
+  void SendPause(bool paused) {
+    if (engine::Engine* e = engine::Engine::TryCurrent()) e->SendApplicationPause(paused);
+  }
+
+  void OnWindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_CLOSE: closed = true; break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        // Keys let go while another window has the focus would otherwise stay held.
+        ReleaseKeys();
+        pointer.Cancel();
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        if (!minimized) SendPause(true);
+        minimized = true;
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        if (minimized) SendPause(false);
+        minimized = false;
+        break;
+      default: break;
+    }
+  }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::Open(int width, int height, std::string title) {
+  if (SDL_InitSubSystem(kVideoSystems) != 0) {
+    engine::Log::Warning(std::string("No window: the display could not be used: ") + SDL_GetError());
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
+                                  std::max(height, 1), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+  if (!impl->window) {
+    engine::Log::Warning(std::string("No window: ") + SDL_GetError());
+    return nullptr;  // Impl's destructor hands the video system back
+  }
+  SDL_SetWindowMinimumSize(impl->window, 320, 180);
+  impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!impl->renderer) {
+    engine::Log::Warning(std::string("No window: no renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl->renderer, &info);
+  engine::Log::Info(std::string("Window open (") + (info.name ? info.name : "unknown") + " renderer)");
+
+  impl->texts = std::make_unique<TextCache>(impl->renderer, kRegularFont, kBoldFont);
+  impl->pictures = std::make_unique<PictureTextures>(impl->renderer);
+  impl->audio = MixerAudioBackend::Open();
+  if (impl->audio) engine::Audio::SetBackend(impl->audio);
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+bool Window::PumpEvents() {
+  Impl& s = *impl_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: s.closed = true; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID == SDL_GetWindowID(s.window)) s.OnWindowEvent(e.window);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (auto key = KeyForScancode(e.key.keysym.scancode)) engine::Input::SetKey(*key, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) s.pointer.Down(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) s.pointer.Up(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        // Only a held button cares where the pointer goes; hovering costs nothing.
+        if (s.pointer.down()) s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
+        break;
+      default: break;
+    }
+  }
+  return !s.closed && !engine::Application::quitRequested();
+}
+
+void Window::Present(engine::Engine& engine) {
+  Impl& s = *impl_;
+  int w = 0, h = 0;
+  s.OutputSize(w, h);
+  // OnGUI lays its labels out in the window's pixels.
+  engine.gui().screenWidth = w;
+  engine.gui().screenHeight = h;
+  s.EnsureFrame(w, h);
+  if (s.frame) SDL_SetRenderTarget(s.renderer, s.frame);
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+
+  WorldPainter(s.renderer, *s.texts).Paint(engine, w, h);
+  UiPainter ui(s.renderer, *s.texts, *s.pictures);
+  ui.PaintCanvases(CollectUi(engine), CanvasSpace(w, h), s.pointer.pressedControl());
+  ui.PaintGuiLabels(engine.gui());
+  s.texts->EndFrame();
+  s.pictures->EndFrame();
+
+  if (s.frame) {
+    SDL_SetRenderTarget(s.renderer, nullptr);
+    SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
+  }
+  SDL_RenderPresent(s.renderer);
+  s.framePainted = true;
+}
+
+void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (PumpEvents()) {
+    const auto frameStart = Clock::now();
+    const double dt = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, kLongestFrameSeconds);
+    last = frameStart;
+
+    if (impl_->pointer.down()) impl_->pointer.Refresh(CollectUi(engine));
+    engine.Step(dt);
+    Present(engine);
+    if (keepGoing && !keepGoing()) break;
+
+    int fps = engine::Application::targetFrameRate();
+    if (fps <= 0 || fps > kHighestFrameRate) fps = kDefaultFrameRate;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    std::this_thread::sleep_until(frameStart + period);
+  }
+}
+
+bool Window::SaveScreenshot(const std::string& path) {
+  Impl& s = *impl_;
+  if (!s.framePainted) {
+    engine::Log::Warning("No screenshot: no frame has been shown yet");
+    return false;
+  }
+  int w = s.frameWidth, h = s.frameHeight;
+  if (!s.frame) s.OutputSize(w, h);  // without a frame texture the back buffer is all there is
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  if (s.frame) SDL_SetRenderTarget(s.renderer, s.frame);
+  const int read = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+  if (s.frame) SDL_SetRenderTarget(s.renderer, nullptr);
+  if (read != 0) {
+    engine::Log::Warning(std::string("No screenshot: the frame could not be read: ") + SDL_GetError());
+    return false;
+  }
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // what the window shows is opaque
+
+  bool ok = false;
+  if (EndsWith(path, ".png")) {
+    ok = WritePng(path, w, h, rgba);
+  } else {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    ok = surface && SDL_SaveBMP(surface, path.c_str()) == 0;
+    if (!ok) engine::Log::Warning("Screenshot not written to " + path + ": " + SDL_GetError());
+    if (surface) SDL_FreeSurface(surface);
+  }
+  if (ok) engine::Log::Info("Screenshot written to " + path);
+  return ok;
+}
+
+int Window::width() const {
+  int w = 0, h = 0;
+  impl_->OutputSize(w, h);
+  return w;
+}
+
+int Window::height() const {
+  int w = 0, h = 0;
+  impl_->OutputSize(w, h);
+  return h;
+}
+
+}  // namespace frontend

@@ -1,0 +1,49 @@
+#pragma once
+// The window a person plays in: SDL2 drawing, keyboard and mouse, and sound, around the same
+// engine loop that runs headless. The engine steps first and the window paints afterwards, so a
+// frame shows the state after LateUpdate together with that frame's OnGUI labels (which the
+// engine only has once the step is over).
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace frontend {
+
+class Window {
+ public:
+  // Null (and a log line) when there is no display or SDL fails; callers then run headless.
+  // Also plugs SDL2_mixer in as the engine's audio backend when a sound device opens (without
+  // one, the engine keeps its recording backend and the game runs silent).
+  static std::unique_ptr<Window> Open(int width, int height, std::string title);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles the pending window, keyboard and mouse events; mouse clicks reach the buttons of the
+  // current engine. False once the window was closed or the application asked to quit (Escape is
+  // a game key and never closes the window).
+  bool PumpEvents();
+  // Paints one frame of `engine` as it stands and shows it.
+  void Present(engine::Engine& engine);
+  // The real-clock loop: events, Step with the measured frame time, Present, then `keepGoing`
+  // (checked after each presented frame), paced to Application::targetFrameRate() (60 when it
+  // is unset or above 240, to spare the CPU).
+  void Run(engine::Engine& engine, const std::function<bool()>& keepGoing);
+  // The last presented frame as a file: PNG when the name ends in ".png", BMP otherwise.
+  bool SaveScreenshot(const std::string& pngOrBmpPath);
+
+  // The drawable size in pixels.
+  int width() const;
+  int height() const;
+
+ private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace frontend
