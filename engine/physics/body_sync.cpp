@@ -37,6 +37,8 @@ void PhysicsWorldImpl::SyncBodies() {
     BodySlot& s = bodies[i];
     if (!s.inUse) continue;
     Rigidbody* rb = s.rigidbody.Get();
+    // A component that moved to another engine's world no longer belongs to this slot.
+    if (rb && rb->world_ != &owner) rb = nullptr;
     const bool wanted = rb && s.registered;
     if (s.body && (!wanted || s.rebuild)) DestroyBody(i);
     s.rebuild = false;
@@ -104,13 +106,13 @@ void PhysicsWorldImpl::DestroyBody(std::uint32_t i) {
     ColliderSlot& cs = colliders[tag - 1];
     cs.fixture = nullptr;
     cs.bodySlot = -1;
-    if (Collider* c = cs.collider.Get()) c->fixture = nullptr;
+    if (Collider* c = cs.collider.Get(); c && c->fixture == f) c->fixture = nullptr;
   }
   world.DestroyBody(s.body);
+  if (Rigidbody* rb = s.rigidbody.Get(); rb && rb->body == s.body) rb->body = nullptr;
   s.body = nullptr;
   s.joint = nullptr;
   s.moving = false;
-  if (Rigidbody* rb = s.rigidbody.Get()) rb->body = nullptr;
   attachDirty = true;
 }
 

@@ -65,6 +65,7 @@ void PhysicsWorldImpl::SyncColliders() {
     ColliderSlot& s = colliders[i];
     if (!s.inUse) continue;
     Collider* c = s.collider.Get();
+    if (c && c->world_ != &owner) c = nullptr;  // moved to another engine's world
     if (!c || !s.registered) {
       DropPairs(i);
       DestroyFixture(i);
@@ -212,7 +213,7 @@ void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
   if (s.fixture) {
     b2Fixture* f = s.fixture;
     s.fixture = nullptr;
-    if (Collider* c = s.collider.Get()) c->fixture = nullptr;
+    if (Collider* c = s.collider.Get(); c && c->fixture == f) c->fixture = nullptr;
     // Box2D ends the fixture's contacts here; EndContact keeps pairs of colliders that stay.
     f->GetBody()->DestroyFixture(f);
     if (s.bodySlot >= 0) bodies[static_cast<std::size_t>(s.bodySlot)].massDirty = true;

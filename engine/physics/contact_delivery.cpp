@@ -8,7 +8,7 @@ Collider* PhysicsWorldImpl::LiveCollider(std::uint32_t slot, std::uint32_t seria
   const ColliderSlot& s = colliders[slot];
   if (!s.inUse || s.serial != serial || !s.registered || s.rebuild) return nullptr;
   Collider* c = s.collider.Get();
-  if (!c) return nullptr;
+  if (!c || c->world_ != &owner) return nullptr;
   const GameObject& o = c->gameObject();
   if (o.pendingDestroy() || !o.activeInHierarchy()) return nullptr;
   return c;

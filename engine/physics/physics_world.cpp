@@ -48,13 +48,13 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& o) : owner(o) {
 PhysicsWorldImpl::~PhysicsWorldImpl() {
   // Normally the scenes are gone by now; whatever is left must not point at the freed world.
   for (auto& s : bodies)
-    if (Rigidbody* rb = s.inUse ? s.rigidbody.Get() : nullptr) {
+    if (Rigidbody* rb = s.inUse ? s.rigidbody.Get() : nullptr; rb && rb->world_ == &owner) {
       rb->body = nullptr;
       rb->slot_ = -1;
       rb->world_ = nullptr;
     }
   for (auto& s : colliders)
-    if (Collider* c = s.inUse ? s.collider.Get() : nullptr) {
+    if (Collider* c = s.inUse ? s.collider.Get() : nullptr; c && c->world_ == &owner) {
       c->fixture = nullptr;
       c->slot_ = -1;
       c->world_ = nullptr;
@@ -91,7 +91,7 @@ int PhysicsWorldImpl::FixtureCount() const {
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorldImpl::Add(Rigidbody& rb) {
-  if (rb.slot_ >= 0) {
+  if (rb.slot_ >= 0 && rb.world_ == &owner) {
     BodySlot& s = bodies[static_cast<std::size_t>(rb.slot_)];
     if (s.registered) return;
     s.registered = true;
@@ -118,7 +118,7 @@ void PhysicsWorldImpl::Add(Rigidbody& rb) {
 }
 
 void PhysicsWorldImpl::Remove(Rigidbody& rb) {
-  if (rb.slot_ < 0) return;
+  if (rb.slot_ < 0 || rb.world_ != &owner) return;
   BodySlot& s = bodies[static_cast<std::size_t>(rb.slot_)];
   if (!s.registered) return;
   s.registered = false;
@@ -126,7 +126,7 @@ void PhysicsWorldImpl::Remove(Rigidbody& rb) {
 }
 
 void PhysicsWorldImpl::Add(Collider& c) {
-  if (c.slot_ >= 0) {
+  if (c.slot_ >= 0 && c.world_ == &owner) {
     ColliderSlot& s = colliders[static_cast<std::size_t>(c.slot_)];
     if (s.registered) return;
     s.registered = true;
@@ -158,7 +158,7 @@ void PhysicsWorldImpl::Add(Collider& c) {
 }
 
 void PhysicsWorldImpl::Remove(Collider& c) {
-  if (c.slot_ < 0) return;
+  if (c.slot_ < 0 || c.world_ != &owner) return;
   const auto i = static_cast<std::uint32_t>(c.slot_);
   ColliderSlot& s = colliders[i];
   if (!s.registered) return;

@@ -60,6 +60,26 @@ int TrafficCar::ChooseNext(const RoadNetwork& roads, int at, int cameFrom) {
   return onward[std::min(pick, onward.size() - 1)];
 }
 
+TrafficCar::Lane TrafficCar::LaneOf(const RoadNetwork& roads, float lane) const {
+  Lane l;
+  const Vec3 a = roads.NodePosition(from_), b = roads.NodePosition(to_);
+  l.dir = Normalized2(b - a);
+  l.start = a + RightOf(l.dir) * lane;
+  l.nextDir = l.dir;
+  Vec3 after = b + l.dir * 10;
+  if (roads.IsNode(next_)) {
+    after = roads.NodePosition(next_);
+    l.nextDir = Normalized2(after - b);
+  }
+  const float cosTurn = Dot2(l.dir, l.nextDir);
+  // A dead end's turn-round has no mitre; the lane's end point serves as the corner.
+  l.corner = cosTurn < -0.7f ? b + RightOf(l.dir) * lane
+                             : b + (RightOf(l.dir) + RightOf(l.nextDir)) * (lane / (1 + cosTurn));
+  l.toCorner = Dot2(l.corner - l.start, l.dir);
+  l.afterCorner = std::max(0.0f, Dot2(after + RightOf(l.nextDir) * lane - l.corner, l.nextDir));
+  return l;
+}
+
 void TrafficCar::EnterNextEdge(const RoadNetwork& roads) {
   if (next_ < 0) return;
   from_ = to_;
@@ -133,36 +153,31 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
     return after;
   }
 
+  // The lane runs from where this edge's lane starts to the corner where it meets the next
+  // edge's lane (mitred, so right turns stay tight and left turns swing wide), then on.
   const float lane = roads.LaneOffset();
-  Vec3 a = roads.NodePosition(from_), b = roads.NodePosition(to_);
-  Vec3 dir = Normalized2(b - a);
-  float length = Length2(b - a);
-  float along = Dot2(p - (a + RightOf(dir) * lane), dir);
-  if (length - along < roads.roadWidth * 0.5f && next_ >= 0) {
+  Lane l = LaneOf(roads, lane);
+  float along = Dot2(p - l.start, l.dir);
+  if (along >= l.toCorner && roads.IsNode(next_)) {
     EnterNextEdge(roads);
-    a = roads.NodePosition(from_);
-    b = roads.NodePosition(to_);
-    dir = Normalized2(b - a);
-    length = Length2(b - a);
-    along = Dot2(p - (a + RightOf(dir) * lane), dir);
+    l = LaneOf(roads, lane);
+    along = Dot2(p - l.start, l.dir);
   }
 
-  // Pure pursuit of a point a little ahead in the lane, carried on into the next edge.
-  const float reach = std::max(along, 0.0f) + 4 + 0.4f * std::abs(speed_);
-  Vec3 target = a + RightOf(dir) * lane + dir * std::min(reach, length);
-  float turnAtEnd = 0;
-  if (roads.IsNode(next_)) {
-    const Vec3 c = roads.NodePosition(next_);
-    const Vec3 dir2 = Normalized2(c - b);
-    turnAtEnd = std::abs(DeltaAngle(YawOf(dir), YawOf(dir2)));
-    if (reach > length) target = b + RightOf(dir2) * lane + dir2 * std::min(reach - length, Length2(c - b));
-  }
+  // Pure pursuit of a point a little further along the lane.
+  const float reach = std::max(along, 0.0f) + 3 + 0.35f * std::abs(speed_);
+  const Vec3 target = reach <= l.toCorner ? l.start + l.dir * reach
+                                          : l.corner + l.nextDir * std::min(reach - l.toCorner, l.afterCorner);
   const float desiredYaw = YawOf(target - p);
   const float error = DeltaAngle(yaw, desiredYaw);
+  const float turnAtEnd = std::abs(DeltaAngle(YawOf(l.dir), YawOf(l.nextDir)));
+  const float length = l.toCorner;
+  const Vec3 dir = l.dir;
 
   float want = cruiseSpeed;
-  if (turnAtEnd >= kSharpTurn) want = std::min(want, turnSpeed + 0.6f * std::max(0.0f, length - along - 6));
-  if (std::abs(error) > 50) want = std::min(want, 3.0f);
+  if (turnAtEnd >= kSharpTurn) want = std::min(want, turnSpeed + 0.6f * std::max(0.0f, length - along - 4));
+  // Facing away from the lane (after turning round, or knocked askew) it creeps, turning tight.
+  if (std::abs(error) > 50) want = std::min(want, std::abs(error) > 100 ? 1.5f : 3.0f);
 
   // Gives way to anything in its path: along its heading, and while turning also along the way
   // it is turning, which is where a car crossing the corner would be.
@@ -179,11 +194,15 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
 
   blockedFor_ = held ? blockedFor_ + dt : 0;
   if (speed_ > 2) giveUps_ = 0;
-  if (blockedFor_ > patience_) GiveUp(roads, along, length, std::abs(DeltaAngle(yaw, YawOf(dir))) < 20);
+  if (blockedFor_ > patience_) {
+    // Backing straight out is only safe standing square in its own lane, well into the edge.
+    const float sideways = Dot2(p - l.start, RightOf(dir));
+    GiveUp(roads, along, length, std::abs(DeltaAngle(yaw, YawOf(dir))) < 15 && std::abs(sideways) < 0.8f && along > 6);
+  }
 
   // Cars turn by rolling; only a turn-around may pivot slowly on the spot.
   const float roll = std::min(1.0f, std::abs(speed_) / 2);
-  const float pivot = turningHard ? 0.35f : 0.0f;
+  const float pivot = std::abs(error) > 100 ? 1.0f : (turningHard ? 0.35f : 0.0f);
   const float maxRate = 30 + 15 * std::abs(speed_);
   const float yawRate = std::clamp(error * kSteerGain, -maxRate, maxRate) * std::max(roll, pivot);
   return Move(forward * speed_, yawRate, dt, others);

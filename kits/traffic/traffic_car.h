@@ -44,6 +44,11 @@ class TrafficCar : public engine::Component {
   void OnDisable() override;
 
  private:
+  struct Lane {
+    engine::Vec3 start, dir, corner, nextDir;
+    float toCorner = 0, afterCorner = 0;  // along dir from start; along nextDir after it
+  };
+  Lane LaneOf(const RoadNetwork& roads, float lane) const;
   void EnterNextEdge(const RoadNetwork& roads);
   int ChooseNext(const RoadNetwork& roads, int at, int cameFrom);
   // Moves only if the pose after the step overlaps nothing; otherwise it stands still.
