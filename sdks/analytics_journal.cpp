@@ -13,6 +13,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/log.h"
+#include "engine/app/move_aside.h"
 
 namespace sdks {
 
@@ -120,26 +121,10 @@ OpenResult TryOpen(std::string& problem) {
 
 // Keeps a damaged journal for a person to look at instead of deleting what it still holds.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& problem) {
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  std::filesystem::path base = file;
-  base += ".corrupt-" + std::to_string(seconds);
-  std::filesystem::path target = base;
-  std::error_code ec;
-  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n) {
-    if (n > 10000) {
-      problem = "no free name next to it";
-      return std::nullopt;
-    }
-    target = base;
-    target += "-" + std::to_string(n);
-  }
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    problem = ec.message();
-    return std::nullopt;
-  }
+  auto target = engine::MoveAsideDamagedFile(file, problem);
+  if (!target) return std::nullopt;
   // The write-ahead log of a file that is not a database is of no use to the fresh one.
+  std::error_code ec;
   for (const char* suffix : {"-wal", "-shm"}) {
     std::filesystem::path side = file;
     side += suffix;

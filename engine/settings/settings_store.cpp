@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/app/log.h"
+#include "engine/app/move_aside.h"
 
 namespace engine {
 
@@ -101,38 +102,6 @@ std::optional<int32_t> ReadInt32(sqlite3_stmt* statement, int column, std::strin
   return std::nullopt;
 }
 
-bool Exists(const std::filesystem::path& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-
-// Renames a damaged file out of the way without replacing an earlier one. Its log needs no
-// care: SQLite has already dropped a log it could not use, and never replays one into a new file.
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& problem) {
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
-  std::filesystem::path base = file;
-  base += ".corrupt-" + std::to_string(seconds);
-  std::filesystem::path target = base;
-  for (int n = 1; Exists(target); ++n) {
-    if (n > 10000) {
-      problem = "no free name next to it";
-      return std::nullopt;
-    }
-    target = base;
-    target += "-";
-    target += std::to_string(n);
-  }
-  std::error_code ec;
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    problem = ec.message();
-    return std::nullopt;
-  }
-  return target;
-}
-
 sqlite3* OpenForReading(const char* name, int flags) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(name, &db, flags, nullptr) == SQLITE_OK &&
@@ -184,7 +153,7 @@ void SettingsStore::OpenFile() {
   OpenResult result = TryOpen(problem);
   if (result == OpenResult::NotADatabase) {
     std::string moveProblem;
-    const auto moved = MoveAside(file_, moveProblem);
+    const auto moved = MoveAsideDamagedFile(file_, moveProblem);
     if (!moved) {
       Log::Error("Settings: " + file_.string() + " is not a usable settings database (" + problem +
                  ") and could not be moved aside (" + moveProblem + ")" + kMemoryOnly);

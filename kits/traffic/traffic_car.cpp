@@ -17,6 +17,7 @@ constexpr float kReverseSeconds = 1.2f;
 constexpr float kReverseSpeed = 2.5f;
 constexpr float kSharpTurn = 30;    // degrees; a turn at least this sharp is taken at turnSpeed
 constexpr float kSteerGain = 3;     // per second, of the heading error
+constexpr float kPivotRate = 60;    // degrees per second, turning round
 
 }  // namespace
 
@@ -176,13 +177,14 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
 
   float want = cruiseSpeed;
   if (turnAtEnd >= kSharpTurn) want = std::min(want, turnSpeed + 0.6f * std::max(0.0f, length - along - 4));
-  // Facing away from the lane (after turning round, or knocked askew) it creeps, turning tight.
-  if (std::abs(error) > 50) want = std::min(want, std::abs(error) > 100 ? 1.5f : 3.0f);
+  // Facing away from its lane (after turning round, or knocked askew) it creeps and turns
+  // nearly on the spot, so the turn fits between the kerbs.
+  const bool facingAway = std::abs(error) > 60;
+  if (facingAway) want = std::min(want, 1.0f);
 
   // Gives way to anything in its path: along its heading, and while turning also along the way
   // it is turning, which is where a car crossing the corner would be.
   const float range = lookAhead + speed_ * speed_ / (2 * braking);
-  const bool turningHard = std::abs(error) > 50;
   float free = FreeDistance(Footprint(), forward, others, range);
   if (std::abs(error) > 15) free = std::min(free, FreeDistance(Footprint(), HeadingVector(desiredYaw), others, range));
   const float room = free - stopGap;
@@ -200,11 +202,10 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
     GiveUp(roads, along, length, std::abs(DeltaAngle(yaw, YawOf(dir))) < 15 && std::abs(sideways) < 0.8f && along > 6);
   }
 
-  // Cars turn by rolling; only a turn-around may pivot slowly on the spot.
-  const float roll = std::min(1.0f, std::abs(speed_) / 2);
-  const float pivot = std::abs(error) > 100 ? 1.0f : (turningHard ? 0.35f : 0.0f);
-  const float maxRate = 30 + 15 * std::abs(speed_);
-  const float yawRate = std::clamp(error * kSteerGain, -maxRate, maxRate) * std::max(roll, pivot);
+  // Cars turn by rolling; only a turn-round may pivot on the spot.
+  const float roll = facingAway ? 1.0f : std::min(1.0f, std::abs(speed_) / 2);
+  const float maxRate = facingAway ? kPivotRate : 30 + 15 * std::abs(speed_);
+  const float yawRate = std::clamp(error * kSteerGain, -maxRate, maxRate) * roll;
   return Move(forward * speed_, yawRate, dt, others);
 }
 

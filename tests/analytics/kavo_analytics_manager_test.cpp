@@ -103,7 +103,7 @@ std::function<std::string(KavoAnalyticsManager&)> Sent(std::function<void(KavoAn
     log(m);
     const auto names = SentNames();
     AnalyticsJournal::Reset();
-    return names.size() == 1 ? names[0] : "(" + std::to_string(names.size()) + " events)";
+    return names.size() == 1 ? names[0] : std::to_string(names.size()) + " events";
   };
 }
 #define FORMED(e, n, want) NameCase{#e " with " #n, [](KavoAnalyticsManager&) { return Formed(e, n); }, want}
