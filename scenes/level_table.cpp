@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/app/log.h"
 #include "engine/json/json_node.h"
@@ -148,11 +147,7 @@ LevelData LevelTable::BuiltInLevel(int mode, int number) {
 
 LevelTable LevelTable::Load() {
   const std::optional<std::string> text = engine::Resources::LoadText(kResource);
-  if (!text) {
-    LevelTable table = Parse("");
-    return table;
-  }
-  return Parse(*text);
+  return Parse(text ? *text : std::string());
 }
 
 LevelTable LevelTable::Parse(std::string_view text) {
@@ -195,11 +190,10 @@ LevelTable LevelTable::Parse(std::string_view text) {
   return table;
 }
 
-const LevelData& LevelTable::Level(int mode, int number) const {
+LevelData LevelTable::Level(int mode, int number) const {
   if (mode >= 0 && mode < kModes && number >= 1 && number <= static_cast<int>(levels_[mode].size()))
     return levels_[mode][static_cast<std::size_t>(number - 1)];
-  const_cast<LevelTable*>(this)->outside_ = BuiltInLevel(mode, number);
-  return outside_;
+  return BuiltInLevel(mode, number);
 }
 
 int LevelTable::LevelCount(int mode) const {

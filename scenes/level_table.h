@@ -64,14 +64,13 @@ class LevelTable {
   static LevelData BuiltInLevel(int mode, int number);
 
   // Level `number` (from 1) of `mode`; outside the table, the built-in level.
-  const LevelData& Level(int mode, int number) const;
+  LevelData Level(int mode, int number) const;
   int LevelCount(int mode) const;
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
   std::vector<LevelData> levels_[kModes];
   std::vector<std::string> problems_;
-  LevelData outside_;
 };
 
 }  // namespace rescue::scenes

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+Component::~Component() {
+  if (inLive_)
+    if (auto* e = Engine::TryCurrent()) e->Unlist(*this);
+}
+
 Transform& Component::transform() const { return gameObject_->transform; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }

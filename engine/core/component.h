@@ -18,7 +18,7 @@ class Gui;
 
 class Component : public Object {
  public:
-  ~Component() override = default;
+  ~Component() override;
 
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const;
@@ -73,7 +73,8 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;  // OnDestroy ran
-  bool inLive_ = false;     // listed for frame callbacks
+  bool inLive_ = false;     // listed for frame callbacks, at liveIndex_
+  std::size_t liveIndex_ = 0;
 };
 
 }  // namespace engine

@@ -84,22 +84,39 @@ void Engine::RunFrames(int frames, double frameSeconds) {
   for (int i = 0; i < frames; ++i) Step(frameSeconds);
 }
 
-void Engine::ForEachLive(const std::function<void(Component&)>& fn) {
+template <typename Fn>
+void Engine::ForEachLive(Fn&& fn) {
+  ++iterating_;
   const std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i].Get();
+    Component* c = live_[i];
     if (!c || !c->enabledCalled_ || !c->started_ || c->gameObject_->pendingDestroy_) continue;
     fn(*c);
   }
-  if (liveDirty_) {
-    std::erase_if(live_, [](const Ref<Component>& r) {
-      Component* c = r.Get();
-      if (c && c->enabledCalled_) return false;
-      if (c) c->inLive_ = false;
-      return true;
-    });
-    liveDirty_ = false;
+  --iterating_;
+  if (liveDirty_ && iterating_ == 0) CompactLive();
+}
+
+void Engine::CompactLive() {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (!c) continue;
+    if (!c->enabledCalled_) {
+      c->inLive_ = false;
+      continue;
+    }
+    c->liveIndex_ = out;
+    live_[out++] = c;
   }
+  live_.resize(out);
+  liveDirty_ = false;
+}
+
+void Engine::Unlist(Component& c) {
+  if (c.inLive_ && c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
+  c.inLive_ = false;
+  liveDirty_ = true;
 }
 
 void Engine::RunPendingStarts() {
@@ -172,6 +189,7 @@ void Engine::EnableComponent(Component& c) {
   c.enabledCalled_ = true;
   if (!c.inLive_) {
     c.inLive_ = true;
+    c.liveIndex_ = live_.size();
     live_.push_back(&c);
   }
   if (!c.started_ && !c.startQueued_) {

@@ -105,6 +105,7 @@ class Engine {
   void OnComponentAttached(Component& c);
   void OnActiveChanged(GameObject& object, bool wasActive);
   void OnComponentEnabledChanged(Component& c);
+  void Unlist(Component& c);
 
  private:
   void WakeObject(GameObject& o);
@@ -113,7 +114,9 @@ class Engine {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void RunPendingStarts();
-  void ForEachLive(const std::function<void(Component&)>& fn);
+  template <typename Fn>
+  void ForEachLive(Fn&& fn);
+  void CompactLive();
   void ApplySceneLoad();
   void BuildScene(std::unique_ptr<Scene>& slot, std::string name, const SceneBuilder& builder);
   void DestroyNow(GameObject& o);
@@ -130,7 +133,10 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::string pendingLoad_;
   std::shared_ptr<AsyncSceneLoad> pendingAsync_;
-  std::vector<Ref<Component>> live_;  // enabled components on active objects, in enabling order
+  // Enabled components on active objects, in enabling order. Raw pointers, because this list is
+  // walked four times a frame: a component leaves it (slot set to null) when it is deleted.
+  std::vector<Component*> live_;
+  int iterating_ = 0;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> toDestroy_;
   std::vector<Ref<Component>> componentsToDestroy_;

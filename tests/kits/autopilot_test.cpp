@@ -36,12 +36,6 @@ class AutopilotTest : public KitsTest {
     const double end = engine::Time::time() + seconds;
     while (engine::Time::time() < end) {
       Frames(1);
-      if (getenv("KITS_TRACE") && engine::Time::frameCount() % 30 == 0) {
-        for (auto* o : {engine.Find("Car"), engine.Find("Walker"), engine.Find("Heli")}) if (o) {
-          auto p = o->transform.position();
-          printf("t=%.1f %s (%.1f, %.1f) yaw %.0f  %s\n", engine::Time::time(), o->name.c_str(), p.x, p.z, o->transform.yaw(), Pilot().stateLine().c_str());
-        }
-      }
       if (rec->Entries(who) > 0) return true;
     }
     return false;

@@ -68,7 +68,6 @@ TEST_F(TrafficTest, FillsTheRoadsAroundTheSpawnerInTheRightLane) {
 
 TEST_F(TrafficTest, CarsKeepDrivingAlongTheEdgesWithoutOverlapping) {
   TrafficSpawner& s = Town(6, 30, {75, 0, 75}, 80);
-  if (getenv("KITS_SEED")) s.seed = static_cast<std::uint32_t>(atoi(getenv("KITS_SEED")));
   Frames(1);
   std::map<const TrafficCar*, Vec3> start;
   for (TrafficCar* car : s.Cars()) start[car] = car->transform().position();
@@ -76,17 +75,10 @@ TEST_F(TrafficTest, CarsKeepDrivingAlongTheEdgesWithoutOverlapping) {
   for (int frame = 0; frame < 60 * 40; ++frame) {
     Frames(1);
     const std::vector<TrafficCar*> cars = s.Cars();
-    if (getenv("KITS_TRACE_CAR")) for (auto* k : cars) if (k->gameObject().name == getenv("KITS_TRACE_CAR") && frame % 6 == 0) { auto p = k->transform().position(); printf("t=%.2f %s (%.1f,%.1f) yaw %.0f from %d to %d next %d speed %.1f rev %d blocked %d\n", engine::Time::time(), k->gameObject().name.c_str(), p.x, p.z, k->transform().yaw(), k->fromNode(), k->toNode(), k->nextNode(), k->speed(), k->reversing(), k->blocked()); }
     for (std::size_t i = 0; i < cars.size(); ++i) {
-      if (town.roads->NearestEdgePoint(cars[i]->transform().position()).distance > town.roads->roadWidth * 0.5f) {
-        ++offRoad;
-        if (getenv("KITS_TRACE")) { auto p = cars[i]->transform().position(); printf("t=%.2f off road %s (%.1f,%.1f) yaw %.0f from %d to %d next %d speed %.1f rev %d\n", engine::Time::time(), cars[i]->gameObject().name.c_str(), p.x, p.z, cars[i]->transform().yaw(), cars[i]->fromNode(), cars[i]->toNode(), cars[i]->nextNode(), cars[i]->speed(), cars[i]->reversing()); }
-      }
+      if (town.roads->NearestEdgePoint(cars[i]->transform().position()).distance > town.roads->roadWidth * 0.5f) ++offRoad;
       for (std::size_t j = i + 1; j < cars.size(); ++j)
-        if (Overlap(cars[i]->Footprint(), cars[j]->Footprint(), 0.1f)) {
-          ++overlaps;
-          if (getenv("KITS_TRACE")) for (auto* k : {cars[i], cars[j]}) { auto p = k->transform().position(); printf("t=%.2f overlap %s (%.1f,%.1f) yaw %.0f from %d to %d speed %.1f rev %d blocked %d\n", engine::Time::time(), k->gameObject().name.c_str(), p.x, p.z, k->transform().yaw(), k->fromNode(), k->toNode(), k->speed(), k->reversing(), k->blocked()); }
-        }
+        if (Overlap(cars[i]->Footprint(), cars[j]->Footprint(), 0.1f)) ++overlaps;
     }
   }
   EXPECT_EQ(overlaps, 0);
