@@ -7,6 +7,7 @@
 #include "kits/car/car_controller.h"
 #include "kits/common/ground_math.h"
 #include "kits/heli/heli_controller.h"
+#include "kits/traffic/traffic_spawner.h"
 #include "kits/walker/player_walker.h"
 #include "tests/kits/kit_world.h"
 
@@ -171,6 +172,25 @@ TEST_F(AutopilotTest, WithNothingToControlItHoldsTheAxesAtRest) {
   RunSeconds(1);
   EXPECT_EQ(Pilot().mode(), Autopilot::Mode::Idle);
   EXPECT_EQ(engine::Input::GetAxis("Vertical"), 0);
+}
+
+TEST_F(AutopilotTest, FindsItsWayThroughTraffic) {
+  engine::GameObject* zone = nullptr;
+  engine::GameObject* car = nullptr;
+  engine.CreateScene("Busy", [&](engine::Scene& s) {
+    town = BuildTown(s, 6, 6, kBlock);
+    s.CreateObject("Autopilot").AddComponent<Autopilot>();
+    engine::GameObject& spawner = s.CreateObject("trafficSpawner");
+    spawner.transform.SetPosition({75, 0, 75});
+    spawner.AddComponent<TrafficSpawner>().spawnRadius = 90;
+    car = &AddCar(s, {1, 0, 10}, 0);
+    zone = &AddZone(s, "CheckPoint_1", "CheckPoint", {4 * kBlock + 15, 0, 4 * kBlock});
+  });
+  Autopilot::SetEnabled(true);
+  ASSERT_TRUE(RunUntilEntered(*zone, "Car", 120)) << Pilot().stateLine();
+  RunSeconds(3.5);
+  EXPECT_EQ(zone->GetComponent<ZoneRecorder>()->Exits("Car"), 0);
+  EXPECT_EQ(car->GetComponent<CrashRecorder>()->buildingHits, 0);
 }
 
 }  // namespace

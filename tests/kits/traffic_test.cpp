@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "kits/common/ground_math.h"
 #include "kits/car/car_controller.h"
@@ -69,8 +71,8 @@ TEST_F(TrafficTest, FillsTheRoadsAroundTheSpawnerInTheRightLane) {
 TEST_F(TrafficTest, CarsKeepDrivingAlongTheEdgesWithoutOverlapping) {
   TrafficSpawner& s = Town(6, 30, {75, 0, 75}, 80);
   Frames(1);
-  std::map<const TrafficCar*, Vec3> start;
-  for (TrafficCar* car : s.Cars()) start[car] = car->transform().position();
+  std::map<std::string, Vec3> start;
+  for (TrafficCar* car : s.Cars()) start[car->gameObject().name] = car->transform().position();
   int overlaps = 0, offRoad = 0;
   for (int frame = 0; frame < 60 * 40; ++frame) {
     Frames(1);
@@ -85,7 +87,9 @@ TEST_F(TrafficTest, CarsKeepDrivingAlongTheEdgesWithoutOverlapping) {
   EXPECT_EQ(offRoad, 0);
   int moved = 0;
   for (TrafficCar* car : s.Cars())
-    if (start.count(car) && engine::GroundDistance(start[car], car->transform().position()) > 20) ++moved;
+    if (auto it = start.find(car->gameObject().name);
+        it != start.end() && engine::GroundDistance(it->second, car->transform().position()) > 20)
+      ++moved;
   EXPECT_GE(moved, 20) << "most of the first cars are well on their way";
   for (TrafficCar* car : s.Cars()) EXPECT_TRUE(town.roads->HasEdge(car->fromNode(), car->toNode()));
 }

@@ -1,0 +1,116 @@
+#include "scenes/env_scene.h"
+
+#include <string>
+
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/settings/prefs.h"
+#include "game/ball_controller.h"
+#include "game/constant.h"
+#include "game/level_manager.h"
+#include "game/pause.h"
+#include "game/pref_keys.h"
+#include "kits/autopilot/autopilot.h"
+#include "kits/layers.h"
+#include "kits/minimap/mini_map.h"
+#include "kits/traffic/traffic_spawner.h"
+#include "scenes/autoplay_director.h"
+#include "scenes/city.h"
+#include "scenes/env_levels.h"
+#include "scenes/env_on_foot.h"
+#include "scenes/env_ui.h"
+#include "scenes/level_table.h"
+#include "scenes/persistent_objects.h"
+
+namespace rescue::scenes {
+
+using engine::GameObject;
+
+namespace {
+
+// The view over the whole city while the objective is open; also where traffic gathers.
+GameObject& OverviewCamera(engine::Scene& scene) {
+  GameObject& object = scene.CreateObject("isCamEnable");
+  object.transform.SetPosition({0, 80, 0});
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.viewHeight = 230;
+  return object;
+}
+
+void Balls(engine::Scene& scene) {
+  GameObject& balls = scene.CreateObject("Balls");
+  int n = 0;
+  for (const engine::Vec3& park : city::OpenBlocks(city::BlockUse::Park)) {
+    GameObject& ball = balls.CreateChild("ball_" + std::to_string(n++));
+    ball.transform.SetPosition(park + engine::Vec3{3, 0, -2});
+    auto& body = ball.AddComponent<engine::Rigidbody>();
+    body.mass = 0.5f;
+    body.drag = 0.8f;
+    auto& circle = ball.AddComponent<engine::CircleCollider>();
+    circle.radius = 0.35f;
+    circle.bounciness = 0.6f;
+    auto& shape = ball.AddComponent<engine::ShapeRenderer>();
+    shape.shape = engine::Shape::Circle;
+    shape.size = {0.7f, 0.7f};
+    shape.color = {0.95f, 0.95f, 0.95f, 1};
+    shape.order = 1;
+    ball.AddComponent<ballController>();
+  }
+}
+
+// The mini-map follows the vehicle of the level last chosen on a level button ("LevelNo"),
+// among the vehicles of the mode being played.
+void MiniMap(const EnvLevels& mode0, const EnvLevels& mode1) {
+  kits::MiniMap& map = kits::MiniMap::Create(nullptr, "MiniMap");
+  map.markers = Constant::SelectedMode == 0 ? mode0.vehicles : mode1.vehicles;
+  map.index = engine::Prefs::GetInt(keys::kLevelNo, 0) - 1;
+  map.worldRadius = 80;
+}
+
+}  // namespace
+
+void BuildEnvScene(engine::Scene& scene) {
+  kits::SetUpLayers();
+  AddPersistentObjects(scene);
+  city::BuildCity(scene);
+  GameObject& overview = OverviewCamera(scene);
+  const OnFoot onFoot1 = BuildOnFoot(scene, 0);
+  const OnFoot onFoot2 = BuildOnFoot(scene, 1);
+  GameObject& civilians = BuildCrowd(scene, 0);
+  GameObject& soldiers = BuildCrowd(scene, 1);
+  Balls(scene);
+  const EnvUi ui = BuildEnvUi(scene, &overview);
+
+  GameObject& spawnerObject = scene.CreateObject("trafficSpawner");
+  auto& spawner = spawnerObject.AddComponent<kits::TrafficSpawner>();
+  spawner.maxCars = kTrafficCars;
+  // From the middle of the city these reach every road, and no car ever leaves the town.
+  spawner.spawnRadius = 130;
+  spawner.despawnRadius = 170;
+
+  const LevelTable table = LevelTable::Load();
+  GameObject& managerObject = scene.CreateObject("LevelManager");
+  auto& levels = managerObject.AddComponent<LevelManager>();
+  const EnvLevels mode0 = BuildLevels(scene, 0, table, ui, onFoot1);
+  const EnvLevels mode1 = BuildLevels(scene, 1, table, ui, onFoot2);
+  levels.trafficSpawner = &spawnerObject;
+  levels.cameras = {&overview, onFoot1.camera, onFoot2.camera};
+  levels.cameras.insert(levels.cameras.end(), mode0.cameras.begin(), mode0.cameras.end());
+  levels.cameras.insert(levels.cameras.end(), mode1.cameras.begin(), mode1.cameras.end());
+  levels.thirdPersonData1 = onFoot1.root;
+  levels.thirdPersonData2 = onFoot2.root;
+  levels.civiliansWalk = &civilians;
+  levels.soldiersWalk = &soldiers;
+  levels.rccCanvas = ui.rccCanvas;
+  levels.heliCanvas = ui.heliCanvas;
+  levels.LevelList = mode0.levels;
+  levels.LevelsList2 = mode1.levels;
+
+  MiniMap(mode0, mode1);
+
+  scene.CreateObject("Autopilot").AddComponent<kits::Autopilot>();
+  auto& director = scene.CreateObject("AutoplayDirector").AddComponent<AutoplayDirector>();
+  director.buttons = {ui.objectiveButton, ui.notificationButton, ui.notification1Button};
+}
+
+}  // namespace rescue::scenes

@@ -1,0 +1,174 @@
+#include "scenes/env_ui.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/ui/ui_builder.h"
+#include "game/pause.h"
+#include "game/switch_controlls.h"
+#include "kits/car/car_controls.h"
+#include "kits/heli/heli_controls.h"
+#include "scenes/complete_panel_stars.h"
+
+namespace rescue::scenes {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+constexpr Vec2 kTop{0.5f, 0};
+constexpr Vec2 kMid{0.5f, 0.5f};
+constexpr Vec2 kTopLeft{0, 0};
+constexpr Vec2 kTopRight{1, 0};
+constexpr Vec2 kPanelSize{660, 420};
+constexpr Vec2 kButtonSize{170, 60};
+constexpr Color kPanelColor{0.1f, 0.12f, 0.16f, 0.94f};
+constexpr Color kStarColor{1, 0.82f, 0.2f, 1};
+
+// A panel in the middle of the screen with a title, hidden until its operation shows it.
+GameObject& Panel(GameObject& ui, std::string name, std::string title) {
+  GameObject& panel = engine::UiPanel(ui, std::move(name), kMid, {}, kPanelSize, kPanelColor);
+  engine::UiText(panel, "title", std::move(title), kTop, {0, 50}, {600, 60}, 40);
+  panel.SetActive(false);
+  return panel;
+}
+
+engine::Text& Line(GameObject& panel, std::string name, std::string text, float y, int size = 24) {
+  return engine::UiText(panel, std::move(name), std::move(text), kTop, {0, y}, {620, 40}, size);
+}
+
+// Buttons sit in a row along the panel's bottom edge; `slot` counts from the left of `slots`.
+engine::Button& Bottom(GameObject& panel, std::string op, std::string label, int slot, int slots,
+                       std::function<void()> call) {
+  const float x = (static_cast<float>(slot) - (static_cast<float>(slots) - 1) / 2) * 200;
+  return engine::UiButton(panel, std::move(op), std::move(label), {0.5f, 1}, {x, -60}, kButtonSize, std::move(call));
+}
+
+// A button handler that reaches Pause through a weak handle: a press that arrives while the
+// scene is going away does nothing.
+std::function<void()> Call(Pause& pause, void (Pause::*op)()) {
+  return [p = engine::Ref<Pause>(pause), op] {
+    if (Pause* live = p.Get()) (live->*op)();
+  };
+}
+
+GameObject& Layer(GameObject& parent, std::string name, bool active) {
+  GameObject& layer = parent.CreateChild(std::move(name));
+  engine::UiPlace(layer, kMid, {}, {engine::kCanvasWidth, engine::kCanvasHeight});
+  layer.SetActive(active);
+  return layer;
+}
+
+void BuildHud(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& out) {
+  GameObject& hud = engine::UiPanel(ui, "hud", kTop, {0, 40}, {engine::kCanvasWidth, 80}, {0, 0, 0, 0.35f});
+  engine::UiText(hud, "timeLabel", "TIME", kTop, {0, 12}, {200, 24}, 18);
+  out.timerText = &engine::UiText(hud, "timerText", "", kTop, {0, 48}, {200, 48}, 40);
+  engine::UiText(hud, "patientsLabel", "PATIENTS", kTopLeft, {90, 12}, {160, 24}, 18);
+  pause.patientsCounterText = &engine::UiText(hud, "patientsCounterText", "0/0", kTopLeft, {90, 48}, {160, 40}, 32);
+  engine::UiText(hud, "checkpointsLabel", "CHECKPOINTS", kTopLeft, {290, 12}, {200, 24}, 18);
+  pause.CompletedCheckPointTxt = &engine::UiText(hud, "CompletedCheckPointTxt", "0", kTopLeft, {260, 48}, {50, 40}, 32);
+  engine::UiText(hud, "checkpointsOf", "/", kTopLeft, {290, 48}, {20, 40}, 32);
+  pause.GivenCheckPointTxt = &engine::UiText(hud, "GivenCheckPointTxt", "0", kTopLeft, {320, 48}, {50, 40}, 32);
+  engine::UiButton(hud, "PausePanel", "PAUSE", kTopRight, {-80, 40}, {130, 56}, Call(pause, &Pause::PausePanel));
+  engine::UiButton(hud, "SwitchPanel", "CONTROLS", kTopRight, {-230, 40}, {150, 56},
+                   [c = engine::Ref<SwitchControlls_>(controls)] {
+                     if (SwitchControlls_* live = c.Get()) live->SwitchPanel();
+                   });
+  // The first hint; hidden for good once the first checkpoint result comes in.
+  out.animationbtn = &engine::UiText(ui, "animationbtn", "Get to your vehicle, then park in each checkpoint for 3 seconds",
+                                     kTop, {0, 105}, {900, 32}, 22)
+                          .gameObject();
+}
+
+void BuildControls(GameObject& ui, Pause& pause, EnvUi& out) {
+  pause.controlsEnable = &Layer(ui, "controlsEnable", false);
+  pause.controllerDisable = &Layer(*pause.controlsEnable, "controllerDisable", true);
+  out.rccCanvas = &kits::BuildCarControls(pause.controllerDisable, "rccCanvas");
+  out.rccCanvas->SetActive(false);
+  pause.helicopterCanvas = &Layer(ui, "helicopterCanvas", false);
+  out.heliCanvas = &kits::BuildHeliControls(pause.helicopterCanvas, "heliCanvas");
+  out.heliCanvas->SetActive(false);
+}
+
+void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& out) {
+  pause.objectiveWait = &Panel(ui, "objectiveWait", "MISSION");
+  pause.storyText = &Line(*pause.objectiveWait, "storyText", "", 150, 28);
+  Line(*pause.objectiveWait, "howTo", "Walk to your vehicle, get in and park in every checkpoint.", 220);
+  out.objectiveButton = &Bottom(*pause.objectiveWait, "ObjectiveWait_Off", "START", 0, 1, Call(pause, &Pause::ObjectiveWait_Off));
+
+  pause.pausePanel = &Panel(ui, "pausePanel", "PAUSED");
+  Bottom(*pause.pausePanel, "Resume", "RESUME", 0, 3, Call(pause, &Pause::Resume));
+  Bottom(*pause.pausePanel, "Retry", "RETRY", 1, 3, Call(pause, &Pause::Retry));
+  Bottom(*pause.pausePanel, "Home", "HOME", 2, 3, Call(pause, &Pause::Home));
+
+  pause.notificationPanel = &Panel(ui, "notificationPanel", "PATIENT ON BOARD");
+  Line(*pause.notificationPanel, "message", "Take the patient to the next checkpoint.", 180);
+  out.notificationButton = &Bottom(*pause.notificationPanel, "DisableNotificationPanel", "OK", 0, 1,
+                                   Call(pause, &Pause::DisableNotificationPanel));
+
+  pause.notificationPanel1 = &Panel(ui, "notificationPanel1", "PATIENT DELIVERED");
+  Line(*pause.notificationPanel1, "message", "Well done! Another patient is waiting at the next checkpoint.", 180);
+  out.notification1Button = &Bottom(*pause.notificationPanel1, "DisableNotificationPanel1", "OK", 0, 1,
+                                    Call(pause, &Pause::DisableNotificationPanel1));
+
+  pause.gameOver = &Panel(ui, "gameOver", "MISSION FAILED");
+  Line(*pause.gameOver, "message", "The patients could not be saved in time.", 180);
+  Bottom(*pause.gameOver, "Retry", "RETRY", 0, 2, Call(pause, &Pause::Retry));
+  Bottom(*pause.gameOver, "Home", "HOME", 1, 2, Call(pause, &Pause::Home));
+
+  pause.gameComplete = &Panel(ui, "gameComplete", "MISSION COMPLETE");
+  GameObject* stars[3];
+  for (int i = 0; i < 3; ++i) {
+    stars[i] = &engine::UiPanel(*pause.gameComplete, "img" + std::to_string(i + 1), kTop,
+                                {(static_cast<float>(i) - 1) * 90, 140}, {70, 70}, kStarColor);
+    stars[i]->SetActive(false);
+  }
+  out.img1 = stars[0];
+  out.img2 = stars[1];
+  out.img3 = stars[2];
+  pause.gameComplete->AddComponent<CompletePanelStars>();
+  Line(*pause.gameComplete, "rewardLabel", "REWARD", 210, 22);
+  out.rewardTxt = &Line(*pause.gameComplete, "rewardTxt", "0", 250, 40);
+  Bottom(*pause.gameComplete, "Retry_OnComplet", "REPLAY", 0, 3, Call(pause, &Pause::Retry_OnComplet));
+  Bottom(*pause.gameComplete, "NextLevel", "NEXT", 1, 3, Call(pause, &Pause::NextLevel));
+  Bottom(*pause.gameComplete, "Home", "HOME", 2, 3, Call(pause, &Pause::Home));
+
+  // Above the complete panel, which it may be offered over.
+  pause.rateUsPanel = &Panel(ui, "rateUsPanel", "ENJOYING THE GAME?");
+  Line(*pause.rateUsPanel, "message", "Tell others: rate us on the store.", 180);
+  Bottom(*pause.rateUsPanel, "GoTorateUS_OnComplete", "RATE", 0, 2, Call(pause, &Pause::GoTorateUS_OnComplete));
+  Bottom(*pause.rateUsPanel, "RateUsPanel_Off", "LATER", 1, 2, Call(pause, &Pause::RateUsPanel_Off));
+
+  controls.panleMy = &Panel(ui, "panleMy", "CONTROLS");
+  Line(*controls.panleMy, "keys", "Arrows or W A S D walk, drive and fly; on-screen pads do the same.", 160);
+  Line(*controls.panleMy, "parking", "Stop inside a checkpoint and stay there for 3 seconds.", 210);
+  Bottom(*controls.panleMy, "SwitchPanel_Off", "CLOSE", 0, 1, [c = engine::Ref<SwitchControlls_>(controls)] {
+    if (SwitchControlls_* live = c.Get()) live->SwitchPanel_Off();
+  });
+
+  pause.Loading_img = &engine::UiPanel(ui, "Loading_img", kMid, {}, {engine::kCanvasWidth, engine::kCanvasHeight},
+                                       {0.05f, 0.05f, 0.08f, 1});
+  engine::UiText(*pause.Loading_img, "Text", "LOADING...", kMid, {}, {400, 60}, 40);
+  pause.Loading_img->SetActive(false);
+}
+
+}  // namespace
+
+EnvUi BuildEnvUi(engine::Scene& scene, GameObject* isCamEnable) {
+  EnvUi out;
+  GameObject& ui = engine::UiCanvas(scene, "UI");
+  Pause& pause = ui.AddComponent<Pause>();
+  SwitchControlls_& controls = ui.AddComponent<SwitchControlls_>();
+  out.pause = &pause;
+  out.switchControlls = &controls;
+  pause.isCamEnable = isCamEnable;
+  BuildHud(ui, pause, controls, out);
+  BuildControls(ui, pause, out);
+  BuildPanels(ui, pause, controls, out);
+  return out;
+}
+
+}  // namespace rescue::scenes

@@ -1,0 +1,58 @@
+// The command line: accepted forms and the errors that stop the program before it starts.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rescue::app::ParseOptions;
+
+TEST(OptionsTest, ScenarioRunWithEverySetting) {
+  std::string error;
+  auto o = ParseOptions({"--headless", "--script", "a.scn", "--data-dir", "/tmp/d", "--frame-time", "0.02",
+                         "--identifier", "com.x.y", "--platform", "android", "--http-timeout", "1.5"},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->script, "a.scn");
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_DOUBLE_EQ(o->frameTime, 0.02);
+  EXPECT_EQ(o->identifier, "com.x.y");
+  EXPECT_EQ(o->platform, "android");
+  EXPECT_DOUBLE_EQ(o->httpTimeout, 1.5);
+}
+
+TEST(OptionsTest, Defaults) {
+  std::string error;
+  auto o = ParseOptions({}, error);
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->headless);
+  EXPECT_DOUBLE_EQ(o->frameTime, 1.0 / 60.0);
+  EXPECT_DOUBLE_EQ(o->httpTimeout, 4.0);
+  EXPECT_EQ(o->platform, "linux");
+}
+
+struct BadCase {
+  std::vector<std::string> args;
+  const char* error;
+};
+
+class OptionsErrorTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(OptionsErrorTest, RefusedWithAReason) {
+  std::string error;
+  EXPECT_FALSE(ParseOptions(GetParam().args, error));
+  EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsErrorTest,
+    ::testing::Values(BadCase{{"--script"}, "--script needs a value"},
+                      BadCase{{"--frame-time", "0"}, "--frame-time needs a positive number, not 0"},
+                      BadCase{{"--frame-time", "abc"}, "--frame-time needs a positive number, not abc"},
+                      BadCase{{"--mode", "1.5"}, "--mode needs a whole number, not 1.5"},
+                      BadCase{{"--platform", "ios"}, "--platform must be linux, android or web, not ios"},
+                      BadCase{{"--bogus"}, "unknown option --bogus"},
+                      BadCase{{"--script", "a", "--autoplay"}, "--script and --autoplay do not go together"}));
+
+}  // namespace

@@ -1,0 +1,156 @@
+// The scenario runner against a small scene: verdicts, failure lines and malformed input.
+#include "app/scenario_runner.h"
+
+#include <sstream>
+
+#include "engine/app/data_folder.h"
+#include "engine/input/input.h"
+#include "engine/settings/prefs.h"
+#include "engine/settings/settings_store.h"
+#include "engine/time/time.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_builder.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using rescue::app::ScenarioHooks;
+using rescue::app::ScenarioRunner;
+
+class ScenarioRunnerTest : public rescue::testing::EngineTest {
+ protected:
+  ScenarioRunnerTest() : store(engine::MakeTemporaryDataFolder() / "settings.sqlite3") {
+    engine::Prefs::Bind(&store);
+    engine.RegisterScene("Menu", [this](engine::Scene& s) {
+      auto& canvas = engine::UiCanvas(s, "Canvas");
+      auto& panel = engine::UiPanel(canvas, "panel", {0.5f, 0.5f}, {0, 0}, {400, 300}, engine::Color::Black());
+      engine::UiText(panel, "title", "Hello there", {0.5f, 0}, {0, 30}, {300, 40});
+      engine::UiButton(panel, "Open", "Open", {0.5f, 1}, {0, -40}, {200, 50}, [this] {
+        ++presses;
+        hidden->SetActive(true);
+      });
+      auto& locked = engine::UiButton(panel, "Locked", "Locked", {0, 1}, {100, -40}, {150, 50});
+      locked.interactable = false;
+      hidden = &s.CreateObject("later");
+      hidden->SetActive(false);
+    });
+    engine.LoadSceneNow("Menu");
+    hooks.mode = [this] { return mode; };
+    hooks.setMode = [this](int n) { mode = n; };
+    hooks.eventCount = [this](const std::string& name) { return name == "play-btn-click" ? events : 0; };
+    hooks.markEvents = [this] { events = 0; };
+  }
+  ~ScenarioRunnerTest() override { engine::Prefs::Bind(nullptr); }
+
+  // Runs `script` and returns the runner's verdict line; `rc` gets the exit code.
+  std::string RunScript(const std::string& script, int& rc) {
+    ScenarioRunner runner(engine, log, hooks, kFrame);
+    std::istringstream in(script);
+    std::ostringstream out;
+    rc = runner.Run("t.scn", in, out);
+    return out.str();
+  }
+
+  engine::SettingsStore store;
+  ScenarioHooks hooks;
+  engine::GameObject* hidden = nullptr;
+  int presses = 0;
+  int mode = 1;
+  int events = 0;
+};
+
+TEST_F(ScenarioRunnerTest, AScriptWhoseExpectationsHoldExitsZero) {
+  int rc = -1;
+  const std::string out = RunScript(
+      "# comment\n"
+      "\n"
+      "expect-text title Hello there\n"
+      "expect-active later no\n"
+      "click panel/Open\n"
+      "expect-active later yes\n"
+      "expect-interactable Locked no\n"
+      "set-pref TotalStars 250\n"
+      "expect-pref TotalStars 250\n"
+      "clear-pref TotalStars\n"
+      "expect-pref TotalStars absent\n"
+      "set-mode 0\n"
+      "expect-mode 0\n"
+      "expect-scene Menu\n"
+      "expect-timescale 1\n"
+      "frames 3\n"
+      "seconds 0.5\n"
+      "mark\n"
+      "expect-no-log anything\n",
+      rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(mode, 0);
+  EXPECT_GE(engine::Time::unscaledTime(), 0.5);
+}
+
+struct FailCase {
+  const char* script;
+  const char* line;  // the whole failure line expected
+};
+
+class ScenarioFailureTest : public ScenarioRunnerTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(ScenarioFailureTest, TheFirstFailureNamesFileAndLine) {
+  int rc = -1;
+  const std::string out = RunScript(GetParam().script, rc);
+  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(out, std::string(GetParam().line) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScenarioFailureTest,
+    ::testing::Values(
+        FailCase{"frames 1\nexpect-text title Goodbye\nexpect-text title Hello there\n",
+                 "t.scn:2: expected text 'Goodbye' on title, got 'Hello there'"},
+        FailCase{"click Locked\n", "t.scn:1: expected Locked to be an active interactable button, got a button that is not interactable"},
+        FailCase{"click Nowhere\n", "t.scn:1: expected Nowhere to be an active interactable button, got no object at that path"},
+        FailCase{"expect-active later yes\n", "t.scn:1: expected later active yes, got no"},
+        FailCase{"expect-pref Missing 3\n", "t.scn:1: expected pref Missing 3, got absent"},
+        FailCase{"expect-scene Env\n", "t.scn:1: expected scene Env, got Menu"},
+        FailCase{"expect-timescale 0.01\n", "t.scn:1: expected timescale 0.01, got 1"},
+        FailCase{"expect-event play-btn-click\n", "t.scn:1: expected event play-btn-click at least once, got 0"},
+        FailCase{"expect-log never said\n", "t.scn:1: expected a log line containing 'never said', got none"},
+        FailCase{"until-active later 1\n", "t.scn:1: expected later to become active within 1 s, got still inactive"},
+        FailCase{"scene Nowhere\n", "t.scn:1: expected a scene named Nowhere, got no such scene"},
+        FailCase{"jump 3\n", "t.scn:1: expected a command, got 'jump'"},
+        FailCase{"frames many\n", "t.scn:1: expected frames N, got 'frames many'"},
+        FailCase{"key Tab down\n", "t.scn:1: expected key KEY down|up, got 'key Tab down'"},
+        FailCase{"expect-active later maybe\n", "t.scn:1: expected expect-active PATH yes|no, got 'expect-active later maybe'"},
+        FailCase{"autopilot on\n", "t.scn:1: expected an autopilot to switch, got none"}));
+
+TEST_F(ScenarioRunnerTest, UntilActiveWaitsForTheObject) {
+  int rc = -1;
+  engine.scheduler();  // the object appears after half a second
+  auto& host = engine.Instantiate("host");
+  struct Reveal : engine::Component {
+    engine::GameObject* target;
+    explicit Reveal(engine::GameObject* t) : target(t) {}
+    void Start() override { Invoke("show", [this] { target->SetActive(true); }, 0.5f); }
+  };
+  host.AddComponent<Reveal>(hidden);
+  const std::string out = RunScript("until-active later 2\nexpect-active later yes\n", rc);
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_NEAR(engine::Time::unscaledTime(), 0.5, 3 * kFrame);
+}
+
+TEST_F(ScenarioRunnerTest, ExpectEventCountsSinceTheMark) {
+  int rc = -1;
+  events = 2;
+  EXPECT_EQ(RunScript("expect-event play-btn-click 2\nmark\nexpect-event play-btn-click 0\n", rc).find("expected"),
+            std::string::npos);
+  EXPECT_EQ(rc, 0);
+}
+
+TEST_F(ScenarioRunnerTest, KeysReachInput) {
+  int rc = -1;
+  RunScript("key Up down\nframes 1\n", rc);
+  EXPECT_EQ(rc, 0);
+  EXPECT_FLOAT_EQ(engine::Input::GetAxis("Vertical"), 1.0f);
+}
+
+}  // namespace
