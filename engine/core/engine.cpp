@@ -46,6 +46,7 @@ void Engine::Step(double unscaledSeconds) {
   time_.BeginFrame(unscaledSeconds);
   Input::BeginFrame();
   ApplySceneLoad();
+  ++callbackDepth_;
   MainThreadQueue::Instance().Drain();
   RunPendingStarts();
 
@@ -78,6 +79,7 @@ void Engine::Step(double unscaledSeconds) {
     }
   std::erase_if(timedDestroy_, [](auto& td) { return !td.object; });
   FlushDestroyed();
+  --callbackDepth_;
 }
 
 void Engine::RunFrames(int frames, double frameSeconds) {
@@ -367,6 +369,12 @@ std::shared_ptr<AsyncSceneLoad> Engine::LoadSceneAsync(std::string_view name) {
 }
 
 Scene* Engine::LoadSceneNow(std::string_view name) {
+  if (callbackDepth_ > 0) {
+    // Tearing the scene down under a running callback would delete the caller.
+    Log::Warning("LoadSceneNow(" + std::string(name) + ") called from a frame callback: loading at the next frame");
+    LoadScene(name);
+    return active_.get();
+  }
   auto it = builders_.find(name);
   if (it == builders_.end()) {
     Log::Error("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name is registered");

@@ -137,6 +137,7 @@ class Engine {
   // walked four times a frame: a component leaves it (slot set to null) when it is deleted.
   std::vector<Component*> live_;
   int iterating_ = 0;
+  int callbackDepth_ = 0;  // > 0 while a frame runs component code
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> toDestroy_;
   std::vector<Ref<Component>> componentsToDestroy_;
