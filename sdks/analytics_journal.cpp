@@ -14,6 +14,7 @@
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/app/move_aside.h"
+#include "engine/settings/sqlite_util.h"
 
 namespace sdks {
 
@@ -64,27 +65,6 @@ void Complain(const std::string& problem) {
   engine::Log::Error("Analytics journal: " + problem + "; analytics events of this run are kept in memory only");
 }
 
-int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  bool first = true;
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    if (first && firstValue) {
-      const auto* text = sqlite3_column_text(statement, 0);
-      *firstValue = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    first = false;
-  }
-  sqlite3_finalize(statement);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-bool MeansNotAJournal(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
 OpenResult TryOpen(std::string& problem) {
   Journal& j = J();
   int rc = sqlite3_open_v2(j.file.c_str(), &j.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -99,15 +79,15 @@ OpenResult TryOpen(std::string& problem) {
   // With WAL a commit is in the log file when the insert returns, which is what a crash of the
   // process needs; without WAL every commit is synced.
   std::string mode;
-  rc = Run(j.db, "PRAGMA journal_mode=WAL", &mode);
+  rc = engine::sqlite::Run(j.db, "PRAGMA journal_mode=WAL", &mode);
   const bool wal = rc == SQLITE_OK && mode == "wal";
-  if (rc == SQLITE_OK) rc = Run(j.db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
-  if (rc == SQLITE_OK) rc = Run(j.db, kSchema);
+  if (rc == SQLITE_OK) rc = engine::sqlite::Run(j.db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+  if (rc == SQLITE_OK) rc = engine::sqlite::Run(j.db, kSchema);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(j.db, kInsert, -1, &j.insert, nullptr);
   if (rc != SQLITE_OK) {
     problem = sqlite3_errmsg(j.db);
     // An events table of some other shape also fails the prepare: the file is not our journal.
-    const bool notOurs = MeansNotAJournal(rc) || (rc & 0xff) == SQLITE_ERROR;
+    const bool notOurs = engine::sqlite::MeansNotADatabase(rc) || (rc & 0xff) == SQLITE_ERROR;
     j.Close();
     return notOurs ? OpenResult::NotAJournal : OpenResult::Unusable;
   }

@@ -11,10 +11,14 @@
 
 #include "engine/app/log.h"
 #include "engine/app/move_aside.h"
+#include "engine/settings/sqlite_util.h"
 
 namespace engine {
 
 namespace {
+
+using sqlite::MeansNotADatabase;
+using sqlite::Run;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
@@ -23,30 +27,6 @@ constexpr const char* kSchema =
 constexpr int kBusyMillis = 1000;
 
 constexpr const char* kMemoryOnly = "; settings of this run are kept in memory only";
-
-// The codes that mean the bytes on disk are not a database we can use, as opposed to a file we
-// cannot reach (permissions, a lock, a full disk), which must be left where it is.
-bool MeansNotADatabase(int rc) {
-  const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-// Runs one statement to the end; the first column of its first row goes to `firstValue`.
-int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  bool first = true;
-  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    if (first && firstValue) {
-      const auto* text = sqlite3_column_text(statement, 0);
-      *firstValue = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    first = false;
-  }
-  sqlite3_finalize(statement);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
 
 // The integrity check lists every damaged cell over many lines; the log line names the first.
 std::string FirstFinding(const std::string& report) {
