@@ -1,0 +1,298 @@
+// Screenshots as PNG: read back with a small reader of our own (chunks, CRCs, the zlib stream of
+// stored blocks, row filters) and compared byte for byte with the picture that was written.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "frontend/png_writer.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t Be32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// Bit by bit, so that it shares nothing with the writer's table.
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::uint32_t Adler32(const Bytes& data) {
+  std::uint64_t a = 1, b = 0;
+  for (std::uint8_t byte : data) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  return static_cast<std::uint32_t>((b << 16) | a);
+}
+
+struct Chunk {
+  std::string type;
+  Bytes body;
+};
+
+// The chunks after the signature; every CRC is checked and nothing may follow IEND.
+std::vector<Chunk> ReadChunks(const Bytes& png) {
+  static const Bytes kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<Chunk> chunks;
+  if (png.size() < 8 || !std::equal(kSignature.begin(), kSignature.end(), png.begin())) {
+    ADD_FAILURE() << "no PNG signature";
+    return chunks;
+  }
+  std::size_t at = 8;
+  while (at < png.size()) {
+    if (png.size() - at < 12) {
+      ADD_FAILURE() << "truncated chunk at byte " << at;
+      return chunks;
+    }
+    const std::uint32_t length = Be32(&png[at]);
+    if (png.size() - at - 12 < length) {
+      ADD_FAILURE() << "chunk at byte " << at << " runs past the end";
+      return chunks;
+    }
+    Chunk chunk{std::string(png.begin() + at + 4, png.begin() + at + 8),
+                Bytes(png.begin() + at + 8, png.begin() + at + 8 + length)};
+    EXPECT_EQ(Be32(&png[at + 8 + length]), Crc32(&png[at + 4], length + 4)) << "CRC of " << chunk.type;
+    at += 12 + length;
+    chunks.push_back(std::move(chunk));
+    if (chunks.back().type == "IEND") {
+      EXPECT_EQ(at, png.size()) << "bytes after IEND";
+      break;
+    }
+  }
+  return chunks;
+}
+
+// A zlib stream of stored deflate blocks, which is what a writer without a compression library
+// produces; anything compressed fails the test rather than being misread.
+Bytes InflateStored(const Bytes& z) {
+  Bytes out;
+  if (z.size() < 6) {
+    ADD_FAILURE() << "zlib stream too short";
+    return out;
+  }
+  EXPECT_EQ(z[0] & 0x0F, 8) << "not deflate";
+  EXPECT_LE(z[0] >> 4, 7) << "window too large";
+  EXPECT_EQ((z[0] * 256 + z[1]) % 31, 0) << "bad zlib header check";
+  EXPECT_EQ(z[1] & 0x20, 0) << "preset dictionary";
+  std::size_t at = 2;
+  for (bool last = false; !last;) {
+    if (z.size() - at < 5) {
+      ADD_FAILURE() << "truncated deflate block at " << at;
+      return out;
+    }
+    last = z[at] & 1;
+    if (((z[at] >> 1) & 3) != 0) {
+      ADD_FAILURE() << "compressed block; only stored blocks are read here";
+      return out;
+    }
+    const std::size_t length = z[at + 1] | (z[at + 2] << 8);
+    const std::size_t inverse = z[at + 3] | (z[at + 4] << 8);
+    EXPECT_EQ(length, (~inverse) & 0xFFFF) << "block length check";
+    at += 5;
+    if (z.size() - at < length) {
+      ADD_FAILURE() << "stored block runs past the stream";
+      return out;
+    }
+    out.insert(out.end(), z.begin() + at, z.begin() + at + length);
+    at += length;
+  }
+  if (z.size() - at != 4) {
+    ADD_FAILURE() << "expected exactly the Adler-32 after the last block, found " << z.size() - at << " bytes";
+    return out;
+  }
+  EXPECT_EQ(Be32(&z[at]), Adler32(out)) << "Adler-32";
+  return out;
+}
+
+int Paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Undoes the per-row filters of 4-byte pixels.
+Bytes Unfilter(const Bytes& raw, int width, int height) {
+  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  Bytes rgba;
+  if (raw.size() != (stride + 1) * height) {
+    ADD_FAILURE() << "image data holds " << raw.size() << " bytes, expected " << (stride + 1) * height;
+    return rgba;
+  }
+  rgba.resize(stride * height);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t filter = raw[y * (stride + 1)];
+    const std::uint8_t* in = &raw[y * (stride + 1) + 1];
+    std::uint8_t* row = &rgba[y * stride];
+    const std::uint8_t* up = y > 0 ? row - stride : nullptr;
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= 4 ? row[i - 4] : 0, b = up ? up[i] : 0, c = up && i >= 4 ? up[i - 4] : 0;
+      int predicted = 0;
+      switch (filter) {
+        case 0: break;
+        case 1: predicted = a; break;
+        case 2: predicted = b; break;
+        case 3: predicted = (a + b) / 2; break;
+        case 4: predicted = Paeth(a, b, c); break;
+        default: ADD_FAILURE() << "row " << y << " has filter " << int{filter}; return rgba;
+      }
+      row[i] = static_cast<std::uint8_t>(in[i] + predicted);
+    }
+  }
+  return rgba;
+}
+
+struct Decoded {
+  int width = 0, height = 0;
+  Bytes rgba;
+};
+
+Decoded ReadPng(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const Bytes png{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  Decoded d;
+  const std::vector<Chunk> chunks = ReadChunks(png);
+  if (chunks.empty() || chunks.front().type != "IHDR" || chunks.front().body.size() != 13) {
+    ADD_FAILURE() << "the first chunk is not a proper IHDR";
+    return d;
+  }
+  EXPECT_EQ(chunks.back().type, "IEND");
+  const Bytes& h = chunks.front().body;
+  d.width = static_cast<int>(Be32(&h[0]));
+  d.height = static_cast<int>(Be32(&h[4]));
+  EXPECT_EQ(h[8], 8) << "bit depth";
+  EXPECT_EQ(h[9], 6) << "colour type (RGBA)";
+  EXPECT_EQ(h[10], 0) << "compression method";
+  EXPECT_EQ(h[11], 0) << "filter method";
+  EXPECT_EQ(h[12], 0) << "interlace";
+
+  // The image data may be split over several IDAT chunks, which must follow one another.
+  Bytes z;
+  bool inData = false, dataEnded = false;
+  for (const Chunk& c : chunks) {
+    if (c.type == "IDAT") {
+      EXPECT_FALSE(dataEnded) << "IDAT chunks are not consecutive";
+      inData = true;
+      z.insert(z.end(), c.body.begin(), c.body.end());
+    } else if (inData) {
+      dataEnded = true;
+    }
+  }
+  if (z.empty()) {
+    ADD_FAILURE() << "no image data";
+    return d;
+  }
+  d.rgba = Unfilter(InflateStored(z), d.width, d.height);
+  return d;
+}
+
+Bytes Picture(int width, int height) {
+  Bytes rgba(static_cast<std::size_t>(width) * height * 4);
+  // No period that a misplaced row or block could hide behind.
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 31 + i / 997 + (i >> 16));
+  return rgba;
+}
+
+class PngTest : public rescue::testing::EngineTest {
+ protected:
+  PngTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Parameterised names hold slashes; one flat folder per test keeps parallel runs apart.
+    std::string name = std::string("png_") + info->test_suite_name() + "_" + info->name();
+    for (char& ch : name)
+      if (ch == '/') ch = '_';
+    dir = fs::path(::testing::TempDir()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~PngTest() override {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+
+  fs::path dir;
+};
+
+struct SizeCase {
+  const char* what;
+  int width, height;
+};
+
+class PngRoundTrip : public PngTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(PngRoundTrip, ReadsBackTheSamePixels) {
+  const auto [what, width, height] = GetParam();
+  const Bytes rgba = Picture(width, height);
+  const fs::path path = dir / "shot.png";
+  ASSERT_TRUE(frontend::WritePng(path.string(), width, height, rgba));
+
+  const Decoded d = ReadPng(path);
+  EXPECT_EQ(d.width, width);
+  EXPECT_EQ(d.height, height);
+  ASSERT_EQ(d.rgba.size(), rgba.size());
+  for (std::size_t i = 0; i < rgba.size(); ++i)
+    ASSERT_EQ(d.rgba[i], rgba[i]) << "byte " << i << " (pixel " << i / 4 << ")";
+}
+
+// Rows are width * 4 + 1 bytes and a stored block holds at most 65535: 64 x 255 fills exactly one.
+INSTANTIATE_TEST_SUITE_P(Frontend, PngRoundTrip,
+                         ::testing::Values(SizeCase{"one_pixel", 1, 1}, SizeCase{"small", 3, 2},
+                                           SizeCase{"exactly_one_full_block", 64, 255},
+                                           SizeCase{"one_row_past_a_block", 64, 256},
+                                           SizeCase{"wide", 1000, 3}, SizeCase{"many_blocks", 300, 300}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PngTest, OverwritesALargerFileCompletely) {
+  const fs::path path = dir / "shot.png";
+  ASSERT_TRUE(frontend::WritePng(path.string(), 200, 200, Picture(200, 200)));
+  ASSERT_TRUE(frontend::WritePng(path.string(), 2, 2, Picture(2, 2)));
+  const Decoded d = ReadPng(path);  // fails on leftovers after IEND
+  EXPECT_EQ(d.width, 2);
+  EXPECT_EQ(d.rgba, Picture(2, 2));
+}
+
+struct BadCase {
+  const char* what;
+  int width, height;
+  std::size_t bytes;
+};
+
+class PngRefuses : public PngTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(PngRefuses, WrongPictureSizeWritesNothing) {
+  const BadCase& c = GetParam();
+  const fs::path path = dir / "shot.png";
+  EXPECT_FALSE(frontend::WritePng(path.string(), c.width, c.height, Bytes(c.bytes, 0x7F)));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(LogHas("Screenshot not written"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frontend, PngRefuses,
+                         ::testing::Values(BadCase{"too_few_bytes", 4, 4, 63}, BadCase{"too_many_bytes", 4, 4, 65},
+                                           BadCase{"zero_width", 0, 4, 0}, BadCase{"negative_height", 4, -1, 0},
+                                           BadCase{"negative_both", -2, -2, 16}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PngTest, UnwritablePathFailsWithALogLine) {
+  const fs::path path = dir / "no_such_folder" / "shot.png";
+  EXPECT_FALSE(frontend::WritePng(path.string(), 2, 2, Picture(2, 2)));
+  EXPECT_TRUE(LogHas("Screenshot not written to " + path.string()));
+}
+
+}  // namespace
