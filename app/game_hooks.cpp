@@ -1,6 +1,7 @@
 #include "app/game_hooks.h"
 
 #include "game/constant.h"
+#include "kits/autopilot/autopilot.h"
 #include "menus/level_controller.h"
 #include "sdks/analytics_journal.h"
 
@@ -14,6 +15,10 @@ ScenarioHooks MakeGameHooks(engine::Engine&) {
   h.level = [] { return LevelController::SelectedLevel; };
   h.eventCount = [](const std::string& name) { return sdks::AnalyticsJournal::CountSinceMark(name); };
   h.markEvents = [] { sdks::AnalyticsJournal::Mark(); };
+  h.autopilot = [](bool on) {
+    kits::Autopilot::SetEnabled(on);
+    return true;
+  };
   return h;
 }
 

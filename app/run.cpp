@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autoplay.h"
 #include "app/game_hooks.h"
 #include "app/options.h"
 #include "app/scenario_runner.h"
@@ -139,7 +140,9 @@ int Run(int argc, char** argv) {
     scenes::RegisterGameScenes(engine);
     if (o.script) {
       rc = RunScript(engine, o, memory);
-    } else if (o.headless || o.autoplay) {
+    } else if (o.autoplay) {
+      rc = RunAutoplay(engine, o);
+    } else if (o.headless) {
       rc = RunHeadless(engine, o);
     } else {
       rc = RunWindow(engine, o);

@@ -30,11 +30,13 @@ class CheckpointMover : public engine::Component {
  public:
   engine::GameObject* checkpoint = nullptr;
   kits::RoadNetwork* roads = nullptr;
+  int reached = 0;
   void Update() override {
     if (kits::Autopilot::IsEnabled() && engine::Engine::Current().FindObjectOfType<kits::Autopilot>()->mode() ==
                                             kits::Autopilot::Mode::Parked) {
       if ((parkedFor_ += engine::Time::deltaTime()) < 1) return;
       parkedFor_ = 0;
+      ++reached;
       std::uniform_int_distribution<int> node(0, roads->NodeCount() - 1);
       const int a = node(rng_);
       const auto& ways = roads->Neighbors(a);
@@ -105,9 +107,9 @@ void BM_KitsFrame(benchmark::State& state) {
   kits::Autopilot::SetEnabled(true);
   e.RunFrames(120, kFrame);  // traffic out and the car on its way
   for (auto _ : state) e.Step(kFrame);
-  state.counters["us_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["us_per_frame"] = benchmark::Counter(state.counters["us_per_frame"] * 1e6);
+  // Time per iteration is the time per frame; these say the frame did what it should.
+  state.counters["checkpoints"] = e.FindObjectOfType<CheckpointMover>()->reached;
+  state.counters["traffic"] = e.FindObjectOfType<kits::TrafficSpawner>()->CarCount();
   kits::Autopilot::SetEnabled(false);
   engine::Physics::ResetLayerCollisions();
 }

@@ -60,7 +60,7 @@ void Balls(engine::Scene& scene) {
 
 // The mini-map follows the vehicle of the level last chosen on a level button ("LevelNo"),
 // among the vehicles of the mode being played.
-void MiniMap(const EnvLevels& mode0, const EnvLevels& mode1) {
+void AddMiniMap(const EnvLevels& mode0, const EnvLevels& mode1) {
   kits::MiniMap& map = kits::MiniMap::Create(nullptr, "MiniMap");
   map.markers = Constant::SelectedMode == 0 ? mode0.vehicles : mode1.vehicles;
   map.index = engine::Prefs::GetInt(keys::kLevelNo, 0) - 1;
@@ -106,7 +106,7 @@ void BuildEnvScene(engine::Scene& scene) {
   levels.LevelList = mode0.levels;
   levels.LevelsList2 = mode1.levels;
 
-  MiniMap(mode0, mode1);
+  AddMiniMap(mode0, mode1);
 
   scene.CreateObject("Autopilot").AddComponent<kits::Autopilot>();
   auto& director = scene.CreateObject("AutoplayDirector").AddComponent<AutoplayDirector>();

@@ -1,10 +1,15 @@
 #include "scenes/scene_registry.h"
 
 #include "engine/core/engine.h"
+#include "scenes/cut_scene.h"
+#include "scenes/env_scene.h"
 
 namespace rescue::scenes {
 
-void RegisterGameScenes(engine::Engine&) {}
+void RegisterGameScenes(engine::Engine& engine) {
+  engine.RegisterScene(kEnvScene, BuildEnvScene);
+  engine.RegisterScene(kCutScene, BuildCutScene);
+}
 
 std::string FirstSceneName(const engine::Engine& engine) {
   for (const char* name : {"Splash", "MainMenu", "Env"})

@@ -33,6 +33,8 @@ constexpr float kGapToKeep = 2;         // to whatever is in front, when stopped
 constexpr float kCreepSpeed = 1.5f;     // the last stretch into the checkpoint
 constexpr float kBrakeAbove = 0.6f;     // slower than this, the brake pedal would start reversing
 constexpr float kHoverRadius = 1.5f;
+constexpr float kCarHalfLength = 2.1f;  // what CarController::AddTo gives it
+constexpr float kCarHalfWidth = 1;
 constexpr float kHeliSlowRadius = 25;   // the helicopter eases off inside this distance
 
 std::string At(const char* what, Vec3 p) {
@@ -116,21 +118,21 @@ void Autopilot::Planned(const engine::Component& vehicle, const engine::GameObje
   anchorTime_ = engine::Time::time();
 }
 
-bool Autopilot::CheckStuck(Vec3 position, bool wantsToMove) {
+bool Autopilot::CheckStuck(Vec3 position, float patience) {
   const double now = engine::Time::time();
-  if (!wantsToMove || engine::GroundDistance(position, anchor_) >= kProgressStep) {
+  if (engine::GroundDistance(position, anchor_) >= kProgressStep) {
     anchor_ = position;
     anchorTime_ = now;
     return false;
   }
-  return now - anchorTime_ > stuckSeconds;
+  return now - anchorTime_ > patience;
 }
 
-void Autopilot::StartBackingUp(float steer) {
+void Autopilot::StartBackingUp(float steer, Vec3 at) {
   backUpLeft_ = backUpSeconds;
   // Alternating sides: the same manoeuvre twice in a row would put it back where it was.
   backUpSteer_ = (backUps_++ % 2 == 0) ? steer : -steer;
-  SetState(Mode::BackingUp, "Autopilot: stuck, backing up to plan again");
+  SetState(Mode::BackingUp, At("stuck, backing up to plan again", at));
 }
 
 void Autopilot::Update() {
@@ -180,8 +182,8 @@ void Autopilot::Walk(PlayerWalker& walker) {
   SetState(Mode::Walking, At(goal->CompareTag("EnterHeli") ? "walking to the helicopter" : "walking to the car", g));
   if (engine::GroundDistance(route_.PointAt(route_.Track(p)), p) > kOffRouteReplan) replan_ = true;
   const float distance = engine::GroundDistance(p, g);
-  if (CheckStuck(p, distance > 0.3f)) {
-    StartBackingUp(1);
+  if (distance > 0.3f && CheckStuck(p, stuckSeconds)) {
+    StartBackingUp(1, p);
     return;
   }
   if (distance <= 0.3f) {
@@ -208,13 +210,28 @@ void Autopilot::Drive(CarController& car) {
   }
   const Vec3 g = goal->transform.position();
   if (NeedsPlan(car, *goal)) {
-    Planned(car, *goal, PlanRoadRoute(FindRoadNetwork(), p, yaw, g, laneOffset));
+    std::vector<Vec3> points = PlanRoadRoute(FindRoadNetwork(), p, yaw, g, laneOffset);
+    goalAlong_ = Route(points).length();
+    // The route runs on past the checkpoint, so the point it steers at never closes in on the
+    // car (which would have it circling the checkpoint's centre); it stops by distance along.
+    if (points.size() >= 2) points.push_back(points.back() + Normalized2(points.back() - points[points.size() - 2]) * 10);
+    Planned(car, *goal, std::move(points));
+    buildings_ = CollectBuildings();
+    turningRound_ = false;
     if (mode_ == Mode::Parked) mode_ = Mode::Driving;
   }
   const float dt = engine::Time::deltaTime();
   const float toGoal = engine::GroundDistance(p, g);
 
-  if (mode_ == Mode::Parked || toGoal <= parkRadius) {
+  // Shoved well out of the checkpoint while waiting (traffic does that): drive back in.
+  if (mode_ == Mode::Parked && toGoal > parkRadius + 3) {
+    mode_ = Mode::Driving;
+    replan_ = true;
+    return;
+  }
+  const float progress = route_.Track(p);
+  const float toGoalAlong = goalAlong_ - progress;
+  if (mode_ == Mode::Parked || toGoal <= parkRadius || (toGoalAlong <= 0.3f && toGoal < 3)) {
     // Parked: hold it still until the checkpoint is taken away.
     SetState(Mode::Parked, At("parked at checkpoint", g));
     Feed(0, v > 0.3f ? -1.0f : (v < -0.3f ? 1.0f : 0.0f));
@@ -222,13 +239,14 @@ void Autopilot::Drive(CarController& car) {
   }
   if (backUpLeft_ > 0) {
     backUpLeft_ -= dt;
-    Feed(backUpSteer_, -0.8f);
+    // Backing into a wall would only make it worse: stop short of it.
+    if (NearBuilding(p, yaw, -1)) backUpLeft_ = 0;
+    Feed(backUpSteer_, backUpLeft_ > 0 ? -0.8f : (v < -0.3f ? 1.0f : 0.0f));
     if (backUpLeft_ <= 0) replan_ = true;
     return;
   }
   SetState(Mode::Driving, At("driving to checkpoint", g));
 
-  const float progress = route_.Track(p);
   if (engine::GroundDistance(route_.PointAt(progress), p) > kOffRouteReplan) replan_ = true;
   const float speed = std::abs(v);
   const Vec3 aim = route_.PointAt(progress + std::clamp(3 + 0.35f * speed, 3.5f, 9.0f));
@@ -237,12 +255,20 @@ void Autopilot::Drive(CarController& car) {
 
   // Close to the checkpoint but past it: roll back into it rather than drive round the block.
   if (toGoal < 6 && Dot2(forward, g - p) < 0 && speed < 2) {
-    if (CheckStuck(p, true)) {
-      StartBackingUp(0);
+    if (CheckStuck(p, stuckSeconds)) {
+      StartBackingUp(0, p);
       return;
     }
     const float side = DeltaAngle(yaw + 180, YawOf(g - p));
     Feed(std::clamp(-side / 30, -1.0f, 1.0f), v < -kCreepSpeed ? 0.0f : -0.5f);
+    return;
+  }
+
+  if (TurnRound(p, yaw, v, angle, dt)) {
+    if (CheckStuck(p, 2 * stuckSeconds)) {
+      turningRound_ = false;
+      StartBackingUp(-Sign(angle), p);
+    }
     return;
   }
 
@@ -254,7 +280,7 @@ void Autopilot::Drive(CarController& car) {
     const float through = cruiseSpeed + (cornerSpeed - cruiseSpeed) * share;
     want = std::min(want, std::sqrt(through * through + 2 * comfortBraking * c.distance));
   }
-  const float remaining = std::min(route_.remaining(), toGoal + 3);
+  const float remaining = std::min(toGoalAlong, toGoal + 3);
   want = std::min(want, std::max(kCreepSpeed, std::sqrt(2 * comfortBraking * std::max(0.0f, remaining - parkRadius))));
   if (std::abs(angle) > 60) want = std::min(want, 3.0f);
 
@@ -262,16 +288,26 @@ void Autopilot::Drive(CarController& car) {
   for (auto& r : ActiveList<TrafficCar>::All()) around.push_back(r->Footprint());
   for (auto& r : ActiveList<Pedestrian>::All())
     if (r->hasBody()) around.push_back({r->transform().position(), {0, 0, 1}, 0.4f, 0.4f, nullptr});
-  const TrafficObstacle me{p, forward, 2.1f, 1, &car};
-  const float free = FreeDistance(me, forward, around, 8 + speed * speed / (2 * comfortBraking));
+  const TrafficObstacle me{p, forward, kCarHalfLength, kCarHalfWidth, &car};
+  // It watches the way it is about to go, not only straight ahead: in a turn, cars waiting at
+  // the side of the junction are not in its way.
+  const Vec3 going = Normalized2(aim - p);
+  const float range = 8 + speed * speed / (2 * comfortBraking);
+  const float free = std::min(FreeDistance(me, going, around, range, 0.1f), FreeDistance(me, forward, around, 3, 0.1f));
   const float room = free - kGapToKeep;
   want = std::min(want, room > 0 ? std::sqrt(2 * comfortBraking * room) : 0.0f);
 
-  if (CheckStuck(p, want > 0.5f)) {
-    StartBackingUp(-Sign(angle));
+  // Waiting behind traffic is no progress either, but it is given longer: the way is
+  // usually clear again after a moment.
+  if (CheckStuck(p, want > 0.5f ? stuckSeconds : 2 * stuckSeconds)) {
+    StartBackingUp(-Sign(angle), p);
     return;
   }
 
+  if (getenv("AP_DEBUG") && std::abs(v) < 0.2f && engine::Time::frameCount() % 120 == 0) {
+    fprintf(stderr, "DBG t=%.0f p=(%.1f,%.1f) yaw %.0f want %.2f free %.2f angle %.0f aim (%.1f,%.1f) toGoalAlong %.1f\n", engine::Time::time(), p.x, p.z, yaw, want, free, angle, aim.x, aim.z, toGoalAlong);
+    for (auto& o : around) if (engine::GroundDistance(o.centre, p) < 12) fprintf(stderr, "    obstacle (%.1f,%.1f) yaw %.0f half %.1f\n", o.centre.x, o.centre.z, YawOf(o.forward), o.halfLength);
+  }
   float pedal = 0;
   const float error = want - v;
   if (want < 0.05f && std::abs(v) < 0.3f) pedal = 0;
@@ -289,6 +325,42 @@ void Autopilot::Drive(CarController& car) {
     steer = yawRate / std::max(1.0f, car.MaxYawRate(rolling));
   }
   Feed(steer, pedal);
+}
+
+bool Autopilot::NearBuilding(Vec3 p, float yaw, float direction) const {
+  // The two corners at the car's nose (direction +1) or tail (-1), with a little room to spare.
+  const Vec3 forward = HeadingVector(yaw);
+  const Vec3 end = p + forward * (direction * (kCarHalfLength + 0.8f));
+  for (const Vec3 corner : {end + RightOf(forward) * kCarHalfWidth, end - RightOf(forward) * kCarHalfWidth})
+    for (const GroundBox& b : buildings_)
+      if (PointInBox(corner, b, 0.2f)) return true;
+  return false;
+}
+
+bool Autopilot::TurnRound(Vec3 p, float yaw, float v, float angle, float dt) {
+  // Facing away from the route at a crawl: a three-point turn, forward on full lock until the
+  // kerb, back on the other lock, until the car points the right way.
+  if (!turningRound_ && !(std::abs(angle) > 110 && std::abs(v) < 2)) return false;
+  if (std::abs(angle) < 50) {
+    turningRound_ = false;
+    return false;
+  }
+  if (!turningRound_) {
+    turningRound_ = true;
+    turnGear_ = NearBuilding(p, yaw, 1) ? -1 : 1;
+    gearTime_ = 0;
+  }
+  gearTime_ += dt;
+  const bool blocked = NearBuilding(p, yaw, static_cast<float>(turnGear_));
+  if ((blocked && gearTime_ > 0.3f) || gearTime_ > (turnGear_ > 0 ? 3.0f : 2.0f)) {
+    turnGear_ = -turnGear_;
+    gearTime_ = 0;
+  }
+  const float side = Sign(angle);
+  // Reversing, the opposite lock swings the nose the same way.
+  const bool rolling = turnGear_ > 0 ? v > 2.5f : v < -2.5f;
+  Feed(turnGear_ > 0 ? side : -side, rolling ? 0.0f : 0.6f * static_cast<float>(turnGear_));
+  return true;
 }
 
 // ---------------------------------------------------------------- flying

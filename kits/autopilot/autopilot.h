@@ -54,9 +54,11 @@ class Autopilot : public engine::Component {
   engine::GameObject* FindGoal(std::initializer_list<const char*> tags, engine::Vec3 near);
   bool NeedsPlan(const engine::Component& vehicle, const engine::GameObject& goal) const;
   void Planned(const engine::Component& vehicle, const engine::GameObject& goal, std::vector<engine::Vec3> points);
-  // True when it should give up on the current approach: no metre gained for stuckSeconds.
-  bool CheckStuck(engine::Vec3 position, bool wantsToMove);
-  void StartBackingUp(float steer);
+  // True when it should give up on the current approach: no metre gained for `patience`.
+  bool CheckStuck(engine::Vec3 position, float patience);
+  void StartBackingUp(float steer, engine::Vec3 at);
+  bool TurnRound(engine::Vec3 position, float yaw, float speed, float angle, float dt);
+  bool NearBuilding(engine::Vec3 position, float yaw, float direction) const;
 
   Mode mode_ = Mode::Off;
   std::string stateLine_;
@@ -69,6 +71,10 @@ class Autopilot : public engine::Component {
   engine::Vec3 plannedGoalAt_{};
   bool replan_ = true;
   Route route_;
+  float goalAlong_ = 0;  // where the goal is along route_, which runs on past it
+  bool turningRound_ = false;
+  int turnGear_ = 1;
+  float gearTime_ = 0;
 
   engine::Vec3 anchor_{};
   double anchorTime_ = 0;

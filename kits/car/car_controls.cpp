@@ -7,7 +7,7 @@
 namespace kits {
 
 engine::GameObject& BuildCarControls(engine::GameObject* parent, std::string name) {
-  static constexpr std::array<HoldButtonSpec, 4> kButtons{{
+  static constexpr std::array<HoldButtonLayout, 4> kButtons{{
       {"Left", "<", "Horizontal", -1, {0, 1}, {100, -100}},
       {"Right", ">", "Horizontal", 1, {0, 1}, {240, -100}},
       {"Gas", "Gas", "Vertical", 1, {1, 1}, {-100, -100}},

@@ -9,7 +9,7 @@
 
 namespace kits {
 
-struct HoldButtonSpec {
+struct HoldButtonLayout {
   const char* name;
   const char* label;
   const char* axis;
@@ -20,7 +20,7 @@ struct HoldButtonSpec {
 
 // Creates the canvas under `parent` (the active scene's root when null). Inside a scene build
 // it wakes with the scene; at run time, at once.
-engine::GameObject& BuildControlCanvas(std::string name, std::span<const HoldButtonSpec> buttons,
+engine::GameObject& BuildControlCanvas(std::string name, std::span<const HoldButtonLayout> buttons,
                                        engine::GameObject* parent, int sortOrder = 10);
 
 }  // namespace kits

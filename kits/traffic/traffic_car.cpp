@@ -18,6 +18,7 @@ constexpr float kReverseSpeed = 2.5f;
 constexpr float kSharpTurn = 30;    // degrees; a turn at least this sharp is taken at turnSpeed
 constexpr float kSteerGain = 3;     // per second, of the heading error
 constexpr float kPivotRate = 60;    // degrees per second, turning round
+constexpr float kClaimWindow = 12;  // how far before the line it asks for the junction ahead
 
 }  // namespace
 
@@ -92,6 +93,7 @@ TrafficObstacle TrafficCar::Move(Vec3 velocity, float yawRate, float dt, const s
   const TrafficObstacle now = Footprint();
   TrafficObstacle next{now.centre + velocity * dt, HeadingVector(transform().yaw() + yawRate * dt), halfLength, halfWidth,
                        this};
+  bool refused = false;
   for (const TrafficObstacle& o : others) {
     if (o.owner == this || !FootprintsOverlap(next, o, 0.05f)) continue;
     // Already touching (something drove into it): moving apart is still allowed.
@@ -102,8 +104,10 @@ TrafficObstacle TrafficCar::Move(Vec3 velocity, float yawRate, float dt, const s
     yawRate = 0;
     speed_ = 0;
     next = now;
+    refused = true;
     break;
   }
+  refused_ = refused;
   if (auto* rb = body_.Get()) {
     rb->SetVelocity(velocity);
     rb->SetAngularVelocity(yawRate);
@@ -138,7 +142,42 @@ void TrafficCar::GiveUp(const RoadNetwork& roads, float along, float length, boo
   }
 }
 
-TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others) {
+bool TrafficCar::UpdateClaims(const RoadNetwork& roads, float along, float stopAt,
+                              const std::vector<TrafficObstacle>& others, JunctionClaims& junctions) {
+  const Vec3 p = transform().position();
+  const float inside = roads.roadWidth * 0.5f + halfLength + 0.5f;
+  auto holds = [&](int node) { return node >= 0 && (claims_[0] == node || claims_[1] == node); };
+  int keep[2] = {-1, -1};
+  // The junction it is leaving stays its own until its tail is out of it.
+  if (holds(from_) && engine::GroundDistance(p, roads.NodePosition(from_)) < inside) keep[0] = from_;
+  bool mayGo = true;
+  if (along > stopAt - kClaimWindow) {
+    if (holds(to_)) {
+      keep[1] = to_;
+    } else {
+      // Free only if nobody holds it and nothing (a car without a claim, the player) stands in it.
+      const Vec3 centre = roads.NodePosition(to_);
+      bool occupied = junctions.Owner(to_) != nullptr;
+      for (const TrafficObstacle& o : others)
+        if (!occupied && o.owner != this && engine::GroundDistance(o.centre, centre) < roads.roadWidth * 0.5f + 1)
+          occupied = true;
+      if (!occupied && junctions.Claim(to_, this)) {
+        keep[1] = to_;
+      } else {
+        // Already over the line it carries on rather than stop in the junction's mouth.
+        mayGo = along > stopAt + 0.5f;
+      }
+    }
+  }
+  for (int held : claims_)
+    if (held >= 0 && held != keep[0] && held != keep[1]) junctions.Release(held, this);
+  claims_[0] = keep[0];
+  claims_[1] = keep[1];
+  return mayGo;
+}
+
+TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others,
+                                  JunctionClaims& junctions) {
   if (!body_) body_ = gameObject().GetComponent<engine::Rigidbody>();
   if (!roads.IsNode(from_) || !roads.IsNode(to_)) return Move({}, 0, dt, others);
   const Vec3 p = transform().position();
@@ -175,7 +214,12 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   const float length = l.toCorner;
   const Vec3 dir = l.dir;
 
+  // At the line of a junction someone else is crossing, it waits its turn.
+  const float stopAt = Dot2(roads.NodePosition(to_) - l.start, dir) - roads.roadWidth * 0.5f - halfLength - 0.5f;
+  const bool mayGo = UpdateClaims(roads, along, stopAt, others, junctions);
+
   float want = cruiseSpeed;
+  if (!mayGo) want = stopAt - along > 0.2f ? std::sqrt(braking * (stopAt - along)) : 0.0f;
   if (turnAtEnd >= kSharpTurn) want = std::min(want, turnSpeed + 0.6f * std::max(0.0f, length - along - 4));
   // Facing away from its lane (after turning round, or knocked askew) it creeps and turns
   // nearly on the spot, so the turn fits between the kerbs.
@@ -189,7 +233,8 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   if (std::abs(error) > 15) free = std::min(free, FreeDistance(Footprint(), HeadingVector(desiredYaw), others, range));
   const float room = free - stopGap;
   const float clearSpeed = room > 0 ? std::sqrt(braking * room) : 0.0f;
-  const bool held = clearSpeed < 0.5f && clearSpeed < want;
+  // Held up: by what is ahead, or because its last move would have run into something.
+  const bool held = (clearSpeed < 0.5f && clearSpeed < want) || refused_ || (!mayGo && want < 0.5f);
   want = std::min(want, clearSpeed);
   speed_ += std::clamp(want - speed_, -braking * dt, acceleration * dt);
   if (room <= 0) speed_ = 0;

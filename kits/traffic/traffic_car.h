@@ -38,7 +38,8 @@ class TrafficCar : public engine::Component {
   void Place(const RoadNetwork& roads, int from, int to, float t, std::uint32_t seed);
   // One fixed step; `others` holds every car and body it should keep clear of. Returns the
   // footprint the car will have after the step, so the cars driven after it see where it goes.
-  TrafficObstacle Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others);
+  TrafficObstacle Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others,
+                        JunctionClaims& junctions);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -55,6 +56,10 @@ class TrafficCar : public engine::Component {
   TrafficObstacle Move(engine::Vec3 velocity, float yawRate, float dt, const std::vector<TrafficObstacle>& others);
   void GiveUp(const RoadNetwork& roads, float along, float length, bool alongTheLane);
   void TurnAround(const RoadNetwork& roads);
+  // Keeps the claims on the junctions it is in or about to enter, and drops the rest. Returns
+  // false when it must wait at the line for the junction ahead.
+  bool UpdateClaims(const RoadNetwork& roads, float along, float stopAt, const std::vector<TrafficObstacle>& others,
+                    JunctionClaims& junctions);
   float Random01();
 
   engine::Ref<engine::Rigidbody> body_;
@@ -63,7 +68,9 @@ class TrafficCar : public engine::Component {
   float blockedFor_ = 0;
   float reverseLeft_ = 0;
   float patience_ = 3;
-  int giveUps_ = 0;  // in a row, without getting going again
+  int giveUps_ = 0;
+  bool refused_ = false;  // the last step's move would have overlapped something
+  int claims_[2] = {-1, -1};  // junctions it holds: the one it is leaving, the one ahead  // in a row, without getting going again
   std::uint32_t rng_ = 1;
 };
 

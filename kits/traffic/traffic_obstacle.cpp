@@ -17,8 +17,10 @@ float Extent(const TrafficObstacle& o, engine::Vec3 axis) {
 float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const std::vector<TrafficObstacle>& others,
                    float range, float margin) {
   const engine::Vec3 across = RightOf(direction);
-  const float myAlong = Extent(self, direction);
-  const float myAcross = Extent(self, across);
+  // `self` is about to travel along `direction`, so it is measured as if lined up with it: a car
+  // half-way round a corner still only needs its own width of road.
+  const float myAlong = self.halfLength;
+  const float myAcross = self.halfWidth;
   float free = range;
   for (const TrafficObstacle& o : others) {
     if (o.owner && o.owner == self.owner) continue;
@@ -31,6 +33,29 @@ float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const st
     free = std::min(free, ahead - myAlong - Extent(o, direction));
   }
   return free;
+}
+
+bool JunctionClaims::Claim(int node, const void* car) {
+  if (node < 0) return false;
+  if (static_cast<std::size_t>(node) >= owners_.size()) owners_.resize(static_cast<std::size_t>(node) + 1, nullptr);
+  const void*& owner = owners_[static_cast<std::size_t>(node)];
+  if (owner && owner != car) return false;
+  owner = car;
+  return true;
+}
+
+void JunctionClaims::Release(int node, const void* car) {
+  if (node >= 0 && static_cast<std::size_t>(node) < owners_.size() && owners_[static_cast<std::size_t>(node)] == car)
+    owners_[static_cast<std::size_t>(node)] = nullptr;
+}
+
+void JunctionClaims::ReleaseAll(const void* car) {
+  for (const void*& owner : owners_)
+    if (owner == car) owner = nullptr;
+}
+
+const void* JunctionClaims::Owner(int node) const {
+  return node >= 0 && static_cast<std::size_t>(node) < owners_.size() ? owners_[static_cast<std::size_t>(node)] : nullptr;
 }
 
 bool FootprintsOverlap(const TrafficObstacle& a, const TrafficObstacle& b, float slack) {

@@ -17,10 +17,30 @@ struct TrafficObstacle {
 };
 
 // Gap from `self`'s front, along `direction`, to the nearest footprint whose side-to-side extent
-// overlaps its path (plus `margin` either side); `range` when nothing is that close. Footprints
-// whose centre is behind `self` along `direction` are ignored.
+// overlaps its path (plus `margin` either side); `range` when nothing is that close. `self` is
+// taken as lined up with `direction`; footprints whose centre is behind it are ignored.
 float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const std::vector<TrafficObstacle>& others,
                    float range, float margin = 0.3f);
+
+// Which car is crossing each junction. One car at a time is allowed into a junction, so cars
+// coming from different ways never lock each other up in the middle of it.
+class JunctionClaims {
+ public:
+  // True when `node` was free (it is now `car`'s) or already `car`'s.
+  bool Claim(int node, const void* car);
+  void Release(int node, const void* car);
+  void ReleaseAll(const void* car);
+  // Drops the claims of cars `alive` says are gone.
+  template <typename Alive>
+  void ReleaseGone(Alive alive) {
+    for (const void*& owner : owners_)
+      if (owner && !alive(owner)) owner = nullptr;
+  }
+  const void* Owner(int node) const;
+
+ private:
+  std::vector<const void*> owners_;  // by node
+};
 
 // Whether two footprints overlap, each shrunk by `slack` on every side (separating axes).
 bool FootprintsOverlap(const TrafficObstacle& a, const TrafficObstacle& b, float slack = 0);

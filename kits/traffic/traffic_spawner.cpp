@@ -138,10 +138,18 @@ void TrafficSpawner::FixedUpdate() {
   const Vec3 centre = transform().position();
   for (auto& r : cars_)
     if (TrafficCar* c = r.Get(); c && engine::GroundDistance(c->transform().position(), centre) > despawnRadius) {
+      junctions_.ReleaseAll(c);
       engine::Engine::Current().Destroy(&c->gameObject());
       r.Reset();
     }
+  const std::size_t before = cars_.size();
   std::erase_if(cars_, [](auto& r) { return !r || r->gameObject().pendingDestroy(); });
+  if (cars_.size() != before) {
+    // Cars destroyed by someone else still hold their junctions.
+    junctions_.ReleaseGone([this](const void* owner) {
+      return std::any_of(cars_.begin(), cars_.end(), [owner](auto& r) { return r.Get() == owner; });
+    });
+  }
 
   GatherObstacles();
   const bool firstFill = !filled_;
@@ -152,7 +160,7 @@ void TrafficSpawner::FixedUpdate() {
   // The cars come first in the obstacle list, in the same order: each one's new pose replaces
   // its old one before the next car decides.
   for (std::size_t i = 0; i < cars_.size(); ++i)
-    if (TrafficCar* c = cars_[i].Get()) obstacles_[i] = c->Drive(*roads, dt, obstacles_);
+    if (TrafficCar* c = cars_[i].Get()) obstacles_[i] = c->Drive(*roads, dt, obstacles_, junctions_);
 }
 
 void TrafficSpawner::OnDestroy() {

@@ -52,6 +52,7 @@ class TrafficSpawner : public engine::Component {
   std::vector<Body> bodies_;  // moving bodies that are not traffic, refreshed now and then
   float bodiesAge_ = 1e9f;
   std::vector<TrafficObstacle> obstacles_;
+  JunctionClaims junctions_;
   std::uint32_t rng_ = 1;
   int spawned_ = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // A civilian or soldier that wanders: walks to a random point near where it stands, waits a
-// moment, picks another, and never strays farther than `areaRadius` from `home`. No path
-// finding, so a scene gives it an open area. With a Rigidbody it moves by velocity (kinematic
-// bodies suit it), without one it moves its transform.
+// moment, picks another, and keeps within `areaRadius` of `home`, except to step out of the way
+// of a moving car about to reach it. No path finding, so a scene gives it an open area. With a
+// Rigidbody it moves by velocity (kinematic bodies suit it), without one it moves its transform.
 #include <cstdint>
 
 #include "engine/core/component.h"
@@ -34,6 +34,8 @@ class Pedestrian : public engine::Component {
  private:
   float Random01();
   void PickTarget();
+  // Starts a sidestep when a moving car is about to reach it; true while one is under way.
+  bool Dodge();
   void Move(engine::Vec3 velocity, float yawRate);
 
   engine::Ref<engine::Rigidbody> body_;
@@ -41,6 +43,8 @@ class Pedestrian : public engine::Component {
   bool walking_ = false;
   float pauseLeft_ = 0;
   float walkLeft_ = 0;  // gives up on a point it cannot reach in reasonable time
+  bool dodging_ = false;
+  float checkIn_ = 0;  // until the next look for cars
   std::uint32_t state_ = 1;
 };
 

@@ -86,16 +86,33 @@ TEST_F(AutopilotTest, DrivesToEachCheckpointInTurnAsTheyAppear) {
   EXPECT_TRUE(LogHas("Autopilot: driving to checkpoint at (45.0, 0.0)"));
 }
 
-TEST_F(AutopilotTest, BacksOutWhenItStartsNoseToAWall) {
+TEST_F(AutopilotTest, TurnsRoundWhenItStartsNoseToAWall) {
   engine::GameObject* zone = nullptr;
+  engine::GameObject* car = nullptr;
   Build([&](engine::Scene& s) {
     // Parked in a dead end between the corner building and an extra wall, facing the wall.
     AddBuilding(s, {-7, 0, 0}, {2, 4, 20});
-    AddCar(s, {-3, 0, 0}, -90);
+    car = &AddCar(s, {-3, 0, 0}, -90);
     zone = &AddZone(s, "CheckPoint_1", "CheckPoint", {kBlock, 0, kBlock + 15});
   });
-  ASSERT_TRUE(RunUntilEntered(*zone, "Car", 60)) << Pilot().stateLine();
-  EXPECT_TRUE(LogHas("Autopilot: stuck, backing up"));
+  ASSERT_TRUE(RunUntilEntered(*zone, "Car", 40)) << Pilot().stateLine();
+  EXPECT_EQ(car->GetComponent<CrashRecorder>()->buildingHits, 0) << "a three-point turn, not a bump";
+}
+
+TEST_F(AutopilotTest, BacksUpAndTriesAgainWhenSomethingUnseenBlocksTheWay) {
+  engine::GameObject* zone = nullptr;
+  engine::GameObject* barrier = nullptr;
+  Build([&](engine::Scene& s) {
+    AddCar(s, {1, 0, 5}, 0);
+    // Road works across the street: not a building, so not planned round.
+    barrier = &AddBuilding(s, {0, 0, 16}, {8, 2, 1}, layers::Default);
+    zone = &AddZone(s, "CheckPoint_1", "CheckPoint", {0, 0, kBlock + 15});
+  });
+  RunSeconds(6);
+  EXPECT_TRUE(LogHas("Autopilot: stuck, backing up to plan again at ("));
+  EXPECT_EQ(zone->GetComponent<ZoneRecorder>()->Entries("Car"), 0);
+  barrier->SetActive(false);  // cleared
+  ASSERT_TRUE(RunUntilEntered(*zone, "Car", 30)) << Pilot().stateLine();
 }
 
 TEST_F(AutopilotTest, WalksRoundTheBuildingToTheCarsEntry) {
@@ -183,6 +200,7 @@ TEST_F(AutopilotTest, FindsItsWayThroughTraffic) {
     engine::GameObject& spawner = s.CreateObject("trafficSpawner");
     spawner.transform.SetPosition({75, 0, 75});
     spawner.AddComponent<TrafficSpawner>().spawnRadius = 90;
+    if (getenv("KITS_SEED")) spawner.GetComponent<TrafficSpawner>()->seed = atoi(getenv("KITS_SEED"));
     car = &AddCar(s, {1, 0, 10}, 0);
     zone = &AddZone(s, "CheckPoint_1", "CheckPoint", {4 * kBlock + 15, 0, 4 * kBlock});
   });

@@ -1,0 +1,195 @@
+// The vehicle entry (PlayerTrigger), the hazard (GamecompleteScript) and the direction arrow
+// (followarrow), each driven through real physics contacts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/time/time.h"
+#include "game/followarrow.h"
+#include "game/game_controller.h"
+#include "game/gamecomplete_script.h"
+#include "game/level_manager.h"
+#include "game/player_trigger.h"
+#include "game/shared_names.h"
+#include "kits/car/car_controller.h"
+#include "kits/walker/player_walker.h"
+#include "tests/game/trigger_fixture.h"
+
+namespace rescue::testing {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+class VehicleEntryTest : public TriggerTest {
+ protected:
+  // A player on foot under the mode's on-foot set-up, as the scene has it.
+  GameObject& AddWalker(int mode, Vec3 at) {
+    GameObject* setUp = At(mode == 0 ? "thirdPersonData1" : "thirdPersonData2");
+    GameObject& walker = engine.Instantiate("Player", [&](GameObject& o) {
+      o.transform.SetPosition(at);
+      kits::PlayerWalker::AddTo(o);
+      o.AddComponent<PlayerTrigger>();
+    }, setUp);
+    return walker;
+  }
+};
+
+TEST_F(VehicleEntryTest, TouchingTheCarEntryHandsOverControlOnceAndHidesTheEntry) {
+  StartWithTriggers(0, 2);
+  GameObject& walker = AddWalker(0, {0, 0, 20});
+  GameObject& entry = AddZone("vehicleEntry", std::string(names::kTagEnterCar), {0, 0, 30}, true, {2, 1, 2});
+  auto* car = vehicle().GetComponent<kits::CarController>();
+  ASSERT_FALSE(car->canControl);
+  Frames(1);
+
+  walker.transform.SetPosition({0, 0, 30});
+  Frames(2);
+  EXPECT_TRUE(car->canControl);
+  EXPECT_TRUE(Active("LevelList/Level2/rcCamera"));
+  EXPECT_TRUE(Active("rccCanvas"));
+  EXPECT_FALSE(Active("thirdPersonData1"));
+  EXPECT_FALSE(entry.activeSelf());
+
+  // Back on foot and into the same spot: the entry is gone, so nothing is handed over again.
+  car->canControl = false;
+  At("thirdPersonData1")->SetActive(true);
+  walker.transform.SetPosition({0, 0, 20});
+  Frames(2);
+  walker.transform.SetPosition({0, 0, 30});
+  Frames(2);
+  EXPECT_FALSE(car->canControl);
+  EXPECT_TRUE(Active("thirdPersonData1"));
+}
+
+TEST_F(VehicleEntryTest, TouchingTheHelicopterEntryShowsItsControlsAndCamera) {
+  StartWithTriggers(1, 3);
+  GameObject& walker = AddWalker(1, {0, 0, 20});
+  GameObject& entry = AddZone("vehicleEntry", std::string(names::kTagEnterHeli), {0, 0, 30}, true, {2, 1, 2});
+  Frames(1);
+  walker.transform.SetPosition({0, 0, 30});
+  Frames(2);
+  EXPECT_TRUE(Active("heliCanvas"));
+  EXPECT_TRUE(Active("LevelsList2/Level3/heliCamera"));
+  EXPECT_FALSE(Active("thirdPersonData2"));
+  EXPECT_FALSE(entry.activeSelf());
+}
+
+TEST_F(VehicleEntryTest, OtherZonesAndAMissingLevelSetUpChangeNothingButTheEntry) {
+  StartWithTriggers(0, 1);
+  GameObject& walker = AddWalker(0, {0, 0, 20});
+  GameObject& checkpointLike = AddZone("stray", std::string(names::kTagCheckPoint), {0, 0, 30}, true, {2, 1, 2});
+  Frames(1);
+  walker.transform.SetPosition({0, 0, 30});
+  Frames(2);
+  EXPECT_TRUE(checkpointLike.activeSelf());
+  EXPECT_TRUE(Active("thirdPersonData1"));
+
+  // No level set-up in the scene: the entry still goes, with a warning.
+  engine.Destroy(&levels().gameObject());
+  Frames(1);
+  GameObject& entry = AddZone("vehicleEntry", std::string(names::kTagEnterCar), {0, 0, 40}, true, {2, 1, 2});
+  Frames(1);
+  walker.transform.SetPosition({0, 0, 40});
+  Frames(2);
+  EXPECT_FALSE(entry.activeSelf());
+  EXPECT_TRUE(LogHas("no LevelManager to hand control to"));
+}
+
+struct HazardCase {
+  const char* name;
+  bool trigger;  // a zone driven into, or a solid obstacle touched for a while
+};
+
+class HazardTest : public TriggerTest, public ::testing::WithParamInterface<HazardCase> {
+ protected:
+  void TouchHazard() {
+    const Vec3 at{0, 0, 50};
+    AddZone("hazard", std::string(names::kTagGameOver), at, GetParam().trigger, {4, 1, 4});
+    // Half way into the obstacle, so that the contact lasts while physics pushes the car out.
+    vehicle().transform.SetPosition(at + Vec3{0, 0, -1.8f});
+    RunSeconds(1);
+  }
+};
+
+TEST_P(HazardTest, AHazardEndsTheMissionOnceAndHidesTheControls) {
+  StartWithTriggers(0, 4);
+  At("UI/helicopterCanvas")->SetActive(true);
+  ASSERT_TRUE(Active("UI/controlsEnable"));
+  TouchHazard();
+  EXPECT_TRUE(Active("UI/gameOver"));
+  EXPECT_FALSE(Active("UI/controlsEnable"));
+  EXPECT_FALSE(Active("UI/helicopterCanvas"));
+  EXPECT_TRUE(controller().lastOverCheck);
+  EXPECT_EQ(Events("mode_0_level_4_fail"), 1);
+  EXPECT_EQ(vehicle().GetComponent<engine::Rigidbody>()->constraints(), engine::kFreezeAll);
+
+  // More contact changes nothing.
+  vehicle().transform.SetPosition({0, 0, 48.2f});
+  RunSeconds(1);
+  EXPECT_EQ(Events("mode_0_level_4_fail"), 1);
+}
+
+TEST_P(HazardTest, AfterCompletionAHazardOnlyHidesTheTwoControls) {
+  MissionSetup s;
+  s.checkpoints = 2;
+  StartWithTriggers(0, 5, s);
+  ReachCheckpoints(2);
+  ASSERT_FALSE(controller().completeCheck);
+  ASSERT_TRUE(Active("UI/controlsEnable"));
+  At("UI/helicopterCanvas")->SetActive(true);
+  TouchHazard();
+  EXPECT_FALSE(Active("UI/controlsEnable"));
+  EXPECT_FALSE(Active("UI/helicopterCanvas"));
+  EXPECT_FALSE(Active("UI/gameOver"));
+  EXPECT_FALSE(controller().lastOverCheck);
+  EXPECT_EQ(Events("mode_0_level_5_fail"), 0);
+  RunSeconds(1);
+  EXPECT_TRUE(Active("UI/gameComplete"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hazards, HazardTest,
+                         ::testing::Values(HazardCase{"FireZone", true}, HazardCase{"SolidObstacle", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, OtherObstaclesAreNoHazard) {
+  StartWithTriggers(0, 1);
+  AddZone("wall", "Untagged", {0, 0, 50}, false, {4, 1, 4});
+  vehicle().transform.SetPosition({0, 0, 48.2f});
+  RunSeconds(1);
+  EXPECT_FALSE(Active("UI/gameOver"));
+  EXPECT_TRUE(Active("UI/controlsEnable"));
+}
+
+TEST_F(TriggerTest, TheArrowFacesItsTargetEveryFrameUntilGivenAnother) {
+  StartWithTriggers(0, 1);
+  // The arrow rides on the vehicle, west of the first checkpoint: it points east.
+  Frames(1);
+  EXPECT_NEAR(vehicle().FindChild("Arrow")->transform.yaw(), 90, 0.01);
+  vehicle().transform.SetPosition({20, 0, -30});
+  Frames(1);
+  EXPECT_NEAR(vehicle().FindChild("Arrow")->transform.yaw(), 0, 0.01);
+
+  auto yaw = [this] { return std::fmod(vehicle().FindChild("Arrow")->transform.yaw() + 360, 360); };
+  GameObject& north = engine.Instantiate("north", [](GameObject& o) { o.transform.SetPosition({20, 0, 100}); });
+  GameObject& west = engine.Instantiate("west", [](GameObject& o) { o.transform.SetPosition({-100, 0, -30}); });
+  arrow().SetTarget(&west.transform);
+  Frames(1);
+  EXPECT_NEAR(yaw(), 270, 0.01);
+  arrow().SetTarget(&north.transform);
+  Frames(1);
+  EXPECT_NEAR(yaw(), 0, 0.01);
+
+  // A target that went away leaves the arrow where it pointed, wherever the vehicle goes.
+  engine.Destroy(&north);
+  Frames(1);
+  vehicle().transform.SetPosition({60, 0, -30});
+  Frames(2);
+  EXPECT_NEAR(yaw(), 0, 0.01);
+}
+
+}  // namespace
+}  // namespace rescue::testing

@@ -1,0 +1,90 @@
+// Every level of both modes, played from the first frame to the complete panel by the
+// autopilot, each in a fresh engine; the run prints the stars and the time left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "engine/resources/resources.h"
+#include "engine/settings/prefs.h"
+#include "game/constant.h"
+#include "game/pref_keys.h"
+#include "scenes/autoplay_mission.h"
+#include "scenes/level_table.h"
+#include "sdks/analytics_journal.h"
+#include "tests/scenes/env_fixture.h"
+
+namespace rescue::testing {
+namespace {
+
+using scenes::MissionResult;
+
+struct LevelCase {
+  int mode, level;
+};
+
+std::string Name(const ::testing::TestParamInfo<LevelCase>& info) {
+  return "Mode" + std::to_string(info.param.mode) + "Level" + std::to_string(info.param.level);
+}
+
+std::vector<LevelCase> EveryLevel() {
+  std::vector<LevelCase> out;
+  for (int mode = 0; mode < 2; ++mode)
+    for (int level = 1; level <= Constant::LevelCount(mode); ++level) out.push_back({mode, level});
+  return out;
+}
+
+class AutoplayLevelTest : public SceneTest, public ::testing::WithParamInterface<LevelCase> {
+ protected:
+  static int Events(const std::string& name) { return sdks::AnalyticsJournal::CountSinceMark(name); }
+
+  MissionResult Play(int mode, int level) {
+    scenes::MissionRun run;
+    run.mode = mode;
+    run.level = level;
+    const MissionResult result = scenes::PlayMissionWithAutopilot(engine, run);
+    std::cout << "[ RESULT   ] " << scenes::DescribeMissionResult(result) << std::endl;
+    RecordProperty("stars", result.stars);
+    RecordProperty("secondsLeft", static_cast<int>(result.secondsLeft));
+    return result;
+  }
+};
+
+TEST_P(AutoplayLevelTest, TheAutopilotCompletesTheLevelWithTimeLeft) {
+  const auto [mode, level] = GetParam();
+  // Played as the newest unlocked level, so completion unlocks the next one.
+  engine::Prefs::SetInt(keys::UnlockKey(mode), level);
+  const MissionResult result = Play(mode, level);
+  ASSERT_EQ(result.outcome, MissionResult::Outcome::Complete) << scenes::DescribeMissionResult(result);
+  EXPECT_EQ(result.level, level);
+  EXPECT_GT(result.secondsLeft, 0);
+  EXPECT_GE(result.stars, 1);
+  const scenes::LevelData data = scenes::LevelTable::Load().Level(mode, level);
+  EXPECT_EQ(result.cashPaid, data.reward);
+
+  EXPECT_EQ(engine::Prefs::GetInt(keys::StarKey(level), 0), result.stars);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::kPrevLevel, 0), level);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::UnlockKey(mode), 0), std::min(level + 1, Constant::LevelCount(mode)));
+  EXPECT_EQ(engine::Prefs::GetInt(keys::kTotalStars, 0), data.reward);
+  const std::string event = "mode_" + std::to_string(mode) + "_level_" + std::to_string(level);
+  EXPECT_EQ(Events(event + "_complete"), 1);
+  EXPECT_EQ(Events(event + "_fail"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(EveryLevel()), Name);
+
+// With no usable level table every level plays the built-in one, and that must be playable.
+class BuiltInLevelTest : public AutoplayLevelTest {};
+
+TEST_P(BuiltInLevelTest, TheBuiltInLevelIsCompletedWhenTheTableIsBroken) {
+  engine::Resources::Override("Levels", "{ not a level table");
+  const MissionResult result = Play(GetParam().mode, GetParam().level);
+  EXPECT_EQ(result.outcome, MissionResult::Outcome::Complete) << scenes::DescribeMissionResult(result);
+  EXPECT_TRUE(LogHas("Levels: the level table is missing or not a JSON object"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BuiltInLevelTest, ::testing::Values(LevelCase{0, 7}, LevelCase{1, 3}), Name);
+
+}  // namespace
+}  // namespace rescue::testing
