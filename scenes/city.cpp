@@ -33,12 +33,12 @@ struct Landmark {
   Color color;
 };
 constexpr std::array<Landmark, 6> kLandmarks{{
-    {2, 2, "HOSPITAL", {0.9f, 0.9f, 0.92f, 1}},
+    {2, 3, "HOSPITAL", {0.9f, 0.9f, 0.92f, 1}},
     {0, 0, "FIRE STATION", {0.75f, 0.3f, 0.25f, 1}},
-    {4, 4, "POLICE", {0.3f, 0.4f, 0.7f, 1}},
-    {2, 4, "MALL", {0.7f, 0.6f, 0.4f, 1}},
-    {4, 0, "FACTORY", {0.5f, 0.45f, 0.45f, 1}},
-    {0, 4, "SCHOOL", {0.8f, 0.7f, 0.35f, 1}},
+    {5, 5, "POLICE", {0.3f, 0.4f, 0.7f, 1}},
+    {3, 5, "MALL", {0.7f, 0.6f, 0.4f, 1}},
+    {5, 0, "FACTORY", {0.5f, 0.45f, 0.45f, 1}},
+    {0, 5, "SCHOOL", {0.8f, 0.7f, 0.35f, 1}},
 }};
 
 GameObject& Flat(GameObject& parent, std::string name, Vec3 at, engine::Vec2 size, Color color, int order) {
@@ -71,9 +71,9 @@ Color OpenColor(BlockUse use) {
 }  // namespace
 
 BlockUse UseOf(int column, int row) {
-  if ((column == 1 && row == 1) || (column == 3 && row == 3)) return BlockUse::Park;
-  if (column == 3 && row == 1) return BlockUse::Quarry;
-  if (column == 1 && row == 3) return BlockUse::Base;
+  if ((column == 1 && row == 1) || (column == 4 && row == 4)) return BlockUse::Park;
+  if (column == 4 && row == 1) return BlockUse::Quarry;
+  if (column == 1 && row == 4) return BlockUse::Base;
   return BlockUse::Building;
 }
 

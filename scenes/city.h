@@ -14,13 +14,16 @@ class RoadNetwork;
 
 namespace rescue::scenes::city {
 
-constexpr int kColumns = 6;  // intersections west to east
-constexpr int kRows = 6;     // intersections south to north
+constexpr int kColumns = 7;  // intersections west to east
+constexpr int kRows = 7;     // intersections south to north
 constexpr float kBlock = 40;
 constexpr float kRoadWidth = 8;
-constexpr float kBuildingSide = 28;  // leaves a pavement of two units round every block
-constexpr engine::Vec3 kOrigin{-100, 0, -100};
-constexpr float kHalfExtent = 100;  // the outer roads run along x or z = +/- this
+constexpr float kBuildingSide = 24;  // leaves a pavement of four units round every block
+// Vehicles stop in lay-bys this far from a road's centre line: clear of both traffic lanes,
+// short of the buildings.
+constexpr float kLayBy = 5.5f;
+constexpr engine::Vec3 kOrigin{-120, 0, -120};
+constexpr float kHalfExtent = 120;  // the outer roads run along x or z = +/- this
 
 enum class BlockUse { Building, Park, Quarry, Base };
 

@@ -25,8 +25,11 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kCarZone = 7;    // a checkpoint fills most of the road's width
-constexpr float kHeliZone = 9;   // wider than the helicopter's rotor
+// A car's checkpoint is a lay-by along the road (local z), a helicopter's a square wider than
+// its rotor.
+constexpr float kCarZoneAcross = 5;
+constexpr float kCarZoneAlong = 7;
+constexpr float kHeliZone = 9;
 constexpr float kEntrySize = 2.4f;
 
 engine::ShapeRenderer& Paint(GameObject& o, engine::Shape shape, engine::Vec2 size, Color color, int order,
@@ -84,14 +87,15 @@ void AddVehicleCamera(GameController_& controller, GameObject& level, int mode, 
 }
 
 void Checkpoints(GameController_& controller, GameObject& level, int mode, const LevelData& data) {
-  const float size = mode == 0 ? kCarZone : kHeliZone;
+  const float across = mode == 0 ? kCarZoneAcross : kHeliZone;
+  const float along = mode == 0 ? kCarZoneAlong : kHeliZone;
   for (std::size_t i = 0; i < data.checkpoints.size(); ++i) {
     GameObject& checkpoint = Placed(level, "CheckPoint_" + std::to_string(i + 1), data.checkpoints[i]);
     checkpoint.tag = names::kTagCheckPoint;
-    Zone(checkpoint, size, size);
+    Zone(checkpoint, across, along);
     // The marker first: its colour shows the parking state.
     GameObject& marker = checkpoint.CreateChild("marker");
-    Paint(marker, engine::Shape::Box, {size, size}, Color::White(), -8, "P" + std::to_string(i + 1));
+    Paint(marker, engine::Shape::Box, {across, along}, Color::White(), -8, "P" + std::to_string(i + 1));
     checkpoint.SetActive(i == 0);
     controller._checkpoints.push_back(&checkpoint);
   }

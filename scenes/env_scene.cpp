@@ -1,5 +1,6 @@
 #include "scenes/env_scene.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/physics/physics.h"
@@ -33,7 +34,7 @@ GameObject& OverviewCamera(engine::Scene& scene) {
   GameObject& object = scene.CreateObject("isCamEnable");
   object.transform.SetPosition({0, 80, 0});
   auto& camera = object.AddComponent<engine::Camera>();
-  camera.viewHeight = 230;
+  camera.viewHeight = 270;
   return object;
 }
 
@@ -85,8 +86,9 @@ void BuildEnvScene(engine::Scene& scene) {
   auto& spawner = spawnerObject.AddComponent<kits::TrafficSpawner>();
   spawner.maxCars = kTrafficCars;
   // From the middle of the city these reach every road, and no car ever leaves the town.
-  spawner.spawnRadius = 130;
-  spawner.despawnRadius = 170;
+  spawner.spawnRadius = 160;
+  spawner.despawnRadius = 200;
+  if (const char* seed = std::getenv("RESCUE_TRAFFIC_SEED")) spawner.seed = static_cast<std::uint32_t>(std::atoi(seed));  // TEMP
 
   const LevelTable table = LevelTable::Load();
   GameObject& managerObject = scene.CreateObject("LevelManager");

@@ -132,15 +132,15 @@ LevelData LevelTable::BuiltInLevel(int mode, int number) {
   level.countdown = 150;
   level.reward = 100;
   if (mode == 0) {
-    level.playerStart = {-15, -92, 0};
-    level.vehicle = {-18, -80, 0};
-    level.entry = {-15.2f, -80, 0};
-    level.checkpoints = {{-20, -40, 0}, {0, -20, 0}};
+    level.playerStart = {-33.5f, -112, 0};
+    level.vehicle = {-34.5f, -96, 0};
+    level.entry = {-34.5f, -100.5f, 0};
+    level.checkpoints = {{-34.5f, -60, 0}, {-20, -45.5f, 90}};
   } else {
-    level.playerStart = {-34, 28, 0};
-    level.vehicle = {-40, 40, 0};
-    level.entry = {-35.5f, 40, 0};
-    level.checkpoints = {{0, 60, 0}, {40, 100, 0}};
+    level.playerStart = {-54, 48, 0};
+    level.vehicle = {-60, 60, 0};
+    level.entry = {-55.5f, 60, 0};
+    level.checkpoints = {{-20, 80, 0}, {20, 120, 0}};
   }
   return level;
 }

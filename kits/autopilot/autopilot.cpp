@@ -33,6 +33,7 @@ constexpr float kGapToKeep = 2;         // to whatever is in front, when stopped
 constexpr float kCreepSpeed = 1.5f;     // the last stretch into the checkpoint
 constexpr float kBrakeAbove = 0.6f;     // slower than this, the brake pedal would start reversing
 constexpr float kHoverRadius = 1.5f;
+constexpr double kRememberBlockedSeconds = 30;
 constexpr float kCarHalfLength = 2.1f;  // what CarController::AddTo gives it
 constexpr float kCarHalfWidth = 1;
 constexpr float kHeliSlowRadius = 25;   // the helicopter eases off inside this distance
@@ -128,6 +129,14 @@ bool Autopilot::CheckStuck(Vec3 position, float patience) {
   return now - anchorTime_ > patience;
 }
 
+void Autopilot::RememberBlocked(Vec3 p) {
+  // Stuck twice at about the same place: the road ahead counts as blocked for a while, so the
+  // next plan tries another way round.
+  const Vec3 ahead = route_.PointAt(route_.progress() + 6);
+  if (engine::GroundDistance(p, lastStuckAt_) < 5) blockedAt_.push_back({ahead, engine::Time::time()});
+  lastStuckAt_ = p;
+}
+
 void Autopilot::StartBackingUp(float steer, Vec3 at) {
   backUpLeft_ = backUpSeconds;
   // Alternating sides: the same manoeuvre twice in a row would put it back where it was.
@@ -210,7 +219,20 @@ void Autopilot::Drive(CarController& car) {
   }
   const Vec3 g = goal->transform.position();
   if (NeedsPlan(car, *goal)) {
-    std::vector<Vec3> points = PlanRoadRoute(FindRoadNetwork(), p, yaw, g, laneOffset);
+    RoadNetwork* roads = FindRoadNetwork();
+    const double now = engine::Time::time();
+    std::erase_if(blockedAt_, [now](const Blocked& b) { return now - b.at > kRememberBlockedSeconds; });
+    std::vector<Vec3> avoid;
+    for (const Blocked& b : blockedAt_) avoid.push_back(b.where);
+    std::vector<Vec3> points = PlanRoadRoute(roads, p, yaw, g, laneOffset, avoid);
+    // A checkpoint on the road is parked in on the car's own side of it, out of the way of
+    // oncoming traffic; the zone is wider than the car's offset from its centre.
+    parkAt_ = g;
+    if (roads && points.size() >= 2 && roads->NearestEdgePoint(g).distance <= roads->roadWidth * 0.5f) {
+      const Vec3 last = Normalized2(points.back() - points[points.size() - 2]);
+      parkAt_ = g + RightOf(last) * laneOffset;
+      points.back() = parkAt_;
+    }
     goalAlong_ = Route(points).length();
     // The route runs on past the checkpoint, so the point it steers at never closes in on the
     // car (which would have it circling the checkpoint's centre); it stops by distance along.
@@ -221,7 +243,7 @@ void Autopilot::Drive(CarController& car) {
     if (mode_ == Mode::Parked) mode_ = Mode::Driving;
   }
   const float dt = engine::Time::deltaTime();
-  const float toGoal = engine::GroundDistance(p, g);
+  const float toGoal = engine::GroundDistance(p, parkAt_);
 
   // Shoved well out of the checkpoint while waiting (traffic does that): drive back in.
   if (mode_ == Mode::Parked && toGoal > parkRadius + 3) {
@@ -254,12 +276,12 @@ void Autopilot::Drive(CarController& car) {
   const Vec3 forward = HeadingVector(yaw);
 
   // Close to the checkpoint but past it: roll back into it rather than drive round the block.
-  if (toGoal < 6 && Dot2(forward, g - p) < 0 && speed < 2) {
+  if (toGoal < 6 && Dot2(forward, parkAt_ - p) < 0 && speed < 2) {
     if (CheckStuck(p, stuckSeconds)) {
       StartBackingUp(0, p);
       return;
     }
-    const float side = DeltaAngle(yaw + 180, YawOf(g - p));
+    const float side = DeltaAngle(yaw + 180, YawOf(parkAt_ - p));
     Feed(std::clamp(-side / 30, -1.0f, 1.0f), v < -kCreepSpeed ? 0.0f : -0.5f);
     return;
   }
@@ -267,7 +289,8 @@ void Autopilot::Drive(CarController& car) {
   if (TurnRound(p, yaw, v, angle, dt)) {
     if (CheckStuck(p, 2 * stuckSeconds)) {
       turningRound_ = false;
-      StartBackingUp(-Sign(angle), p);
+      RememberBlocked(p);
+      StartBackingUp(0, p);  // straight back: a car backing on full lock swings its tail into walls
     }
     return;
   }
@@ -293,21 +316,22 @@ void Autopilot::Drive(CarController& car) {
   // the side of the junction are not in its way.
   const Vec3 going = Normalized2(aim - p);
   const float range = 8 + speed * speed / (2 * comfortBraking);
-  const float free = std::min(FreeDistance(me, going, around, range, 0.1f), FreeDistance(me, forward, around, 3, 0.1f));
+  float free = FreeDistance(me, going, around, range, 0.1f);
+  // And its nose: whatever the car itself would touch a metre and a half on.
+  const TrafficObstacle nose{p + forward * 1.5f, forward, kCarHalfLength, kCarHalfWidth, &car};
+  for (const TrafficObstacle& o : around)
+    if (FootprintsOverlap(nose, o)) free = 0;
   const float room = free - kGapToKeep;
   want = std::min(want, room > 0 ? std::sqrt(2 * comfortBraking * room) : 0.0f);
 
   // Waiting behind traffic is no progress either, but it is given longer: the way is
   // usually clear again after a moment.
   if (CheckStuck(p, want > 0.5f ? stuckSeconds : 2 * stuckSeconds)) {
-    StartBackingUp(-Sign(angle), p);
+    RememberBlocked(p);
+    StartBackingUp(0, p);  // straight back: a car backing on full lock swings its tail into walls
     return;
   }
 
-  if (getenv("AP_DEBUG") && std::abs(v) < 0.2f && engine::Time::frameCount() % 120 == 0) {
-    fprintf(stderr, "DBG t=%.0f p=(%.1f,%.1f) yaw %.0f want %.2f free %.2f angle %.0f aim (%.1f,%.1f) toGoalAlong %.1f\n", engine::Time::time(), p.x, p.z, yaw, want, free, angle, aim.x, aim.z, toGoalAlong);
-    for (auto& o : around) if (engine::GroundDistance(o.centre, p) < 12) fprintf(stderr, "    obstacle (%.1f,%.1f) yaw %.0f half %.1f\n", o.centre.x, o.centre.z, YawOf(o.forward), o.halfLength);
-  }
   float pedal = 0;
   const float error = want - v;
   if (want < 0.05f && std::abs(v) < 0.3f) pedal = 0;
@@ -324,24 +348,39 @@ void Autopilot::Drive(CarController& car) {
     const float yawRate = rolling * 2 * std::sin(angle * engine::kDegToRad) / reach * engine::kRadToDeg;
     steer = yawRate / std::max(1.0f, car.MaxYawRate(rolling));
   }
+  // A front corner about to touch a building: steer off it, gently, whatever the route says.
+  if (v > 0) {
+    const bool left = CornerNearBuilding(p, yaw, 1, -1), right = CornerNearBuilding(p, yaw, 1, 1);
+    if (left != right) {
+      steer = left ? 1.0f : -1.0f;
+      pedal = std::min(pedal, 0.3f);
+    }
+  }
   Feed(steer, pedal);
 }
 
 bool Autopilot::NearBuilding(Vec3 p, float yaw, float direction) const {
   // The two corners at the car's nose (direction +1) or tail (-1), with a little room to spare.
+  return CornerNearBuilding(p, yaw, direction, 1) || CornerNearBuilding(p, yaw, direction, -1);
+}
+
+bool Autopilot::CornerNearBuilding(Vec3 p, float yaw, float direction, float side, float reach) const {
   const Vec3 forward = HeadingVector(yaw);
-  const Vec3 end = p + forward * (direction * (kCarHalfLength + 0.8f));
-  for (const Vec3 corner : {end + RightOf(forward) * kCarHalfWidth, end - RightOf(forward) * kCarHalfWidth})
-    for (const GroundBox& b : buildings_)
-      if (PointInBox(corner, b, 0.2f)) return true;
+  const Vec3 corner = p + forward * (direction * (kCarHalfLength + reach)) + RightOf(forward) * (side * kCarHalfWidth);
+  for (const GroundBox& b : buildings_)
+    if (PointInBox(corner, b, 0.2f)) return true;
   return false;
 }
 
 bool Autopilot::TurnRound(Vec3 p, float yaw, float v, float angle, float dt) {
   // Facing away from the route at a crawl: a three-point turn, forward on full lock until the
   // kerb, back on the other lock, until the car points the right way.
-  if (!turningRound_ && !(std::abs(angle) > 110 && std::abs(v) < 2)) return false;
-  if (std::abs(angle) < 50) {
+  // Also when a wall is just ahead and the way lies off to one side: rolling on round the bend
+  // would clip the wall's corner.
+  const bool wallAhead = std::abs(angle) > 25 && std::abs(v) < 3 &&
+                         (CornerNearBuilding(p, yaw, 1, 1, 2.5f) || CornerNearBuilding(p, yaw, 1, -1, 2.5f));
+  if (!turningRound_ && !(std::abs(angle) > 110 && std::abs(v) < 2) && !wallAhead) return false;
+  if (std::abs(angle) < 25) {
     turningRound_ = false;
     return false;
   }

@@ -57,8 +57,10 @@ class Autopilot : public engine::Component {
   // True when it should give up on the current approach: no metre gained for `patience`.
   bool CheckStuck(engine::Vec3 position, float patience);
   void StartBackingUp(float steer, engine::Vec3 at);
+  void RememberBlocked(engine::Vec3 position);
   bool TurnRound(engine::Vec3 position, float yaw, float speed, float angle, float dt);
   bool NearBuilding(engine::Vec3 position, float yaw, float direction) const;
+  bool CornerNearBuilding(engine::Vec3 position, float yaw, float direction, float side, float reach = 0.8f) const;
 
   Mode mode_ = Mode::Off;
   std::string stateLine_;
@@ -72,6 +74,7 @@ class Autopilot : public engine::Component {
   bool replan_ = true;
   Route route_;
   float goalAlong_ = 0;  // where the goal is along route_, which runs on past it
+  engine::Vec3 parkAt_{};  // where in the checkpoint the car stops
   bool turningRound_ = false;
   int turnGear_ = 1;
   float gearTime_ = 0;
@@ -82,6 +85,12 @@ class Autopilot : public engine::Component {
   float backUpSteer_ = 0;
   int backUps_ = 0;
   std::vector<GroundBox> buildings_;
+  struct Blocked {
+    engine::Vec3 where;
+    double at;
+  };
+  std::vector<Blocked> blockedAt_;
+  engine::Vec3 lastStuckAt_{1e9f, 0, 1e9f};
 };
 
 }  // namespace kits

@@ -15,6 +15,8 @@ using engine::Vec3;
 namespace {
 // Turning round at the first node costs about this much extra in a person's eyes.
 constexpr float kTurnAroundPenalty = 25;
+constexpr float kCornerClearance = 1;
+constexpr float kBlockedPenalty = 200;  // about two blocks round
 
 // Shifts the road polyline to the right of travel; each inner corner goes where the two
 // shifted stretches cross, a reversal gets one point on each side.
@@ -30,19 +32,37 @@ std::vector<Vec3> OffsetRight(const std::vector<Vec3>& line, float offset) {
       out.push_back(line[i] + RightOf(outDir) * offset);
       continue;
     }
-    const Vec3 mitre = (RightOf(in) + RightOf(outDir)) * (offset / (1 + cosTurn));
+    Vec3 mitre = (RightOf(in) + RightOf(outDir)) * (offset / (1 + cosTurn));
+    // A car following the line cuts inside its corners. On the right side the kerb is close, so
+    // that corner point sits a little wide of the lanes' crossing and the cut misses the kerb
+    // (and the building behind it); left turns cross the junction and have room.
+    const bool rightTurn = DeltaAngle(YawOf(in), YawOf(outDir)) > 0;
+    if (cosTurn < 0.9f && rightTurn == (offset > 0)) mitre = mitre - Normalized2(outDir - in) * kCornerClearance;
     out.push_back(line[i] + mitre);
   }
   return out;
 }
 }  // namespace
 
-std::vector<Vec3> PlanRoadRoute(const RoadNetwork* roads, Vec3 start, float yaw, Vec3 goal, float laneOffset) {
+std::vector<Vec3> PlanRoadRoute(const RoadNetwork* roads, Vec3 start, float yaw, Vec3 goal, float laneOffset,
+                                const std::vector<Vec3>& avoid) {
   if (!roads || roads->NodeCount() == 0) return {start, goal};
   const RoadNetwork::EdgePoint from = roads->NearestEdgePoint(start);
   const RoadNetwork::EdgePoint to = roads->NearestEdgePoint(goal);
   const float kerb = roads->roadWidth * 0.5f;
   const Vec3 heading = HeadingVector(yaw);
+
+  std::function<float(int, int)> blocked;
+  if (!avoid.empty())
+    blocked = [&](int a, int b) {
+      const Vec3 pa = roads->NodePosition(a), ab = Flat(roads->NodePosition(b) - pa);
+      const float len2 = std::max(Dot2(ab, ab), 1e-6f);
+      for (const Vec3& q : avoid) {
+        const float t = std::clamp(Dot2(Flat(q - pa), ab) / len2, 0.0f, 1.0f);
+        if (engine::GroundDistance(q, pa + ab * t) < kerb) return kBlockedPenalty;
+      }
+      return 0.0f;
+    };
 
   std::vector<Vec3> line;  // along the roads' centre lines
   const bool sameEdge = from.valid() && to.valid() &&
@@ -54,7 +74,7 @@ std::vector<Vec3> PlanRoadRoute(const RoadNetwork* roads, Vec3 start, float yaw,
     std::vector<int> bestPath;
     for (int s : {from.a, from.b})
       for (int g : {to.a, to.b}) {
-        std::vector<int> path = roads->FindPath(s, g);
+        std::vector<int> path = roads->FindPath(s, g, blocked);
         if (path.empty()) continue;
         const Vec3 first = roads->NodePosition(s);
         float cost = engine::GroundDistance(from.point, first) + roads->PathLength(path) +

@@ -12,10 +12,11 @@ namespace kits {
 class RoadNetwork;
 
 // From `start` (facing `yaw`) to `goal`. Road stretches are shifted `laneOffset` to the right of
-// the direction of travel, corners mitred so both lanes meet. Starts with `start`, ends with
-// `goal`; just those two when there are no roads.
+// the direction of travel, corners mitred so both lanes meet. Roads passing close to a point in
+// `avoid` (where it got stuck) count as much longer. Starts with `start`, ends with `goal`; just
+// those two when there are no roads.
 std::vector<engine::Vec3> PlanRoadRoute(const RoadNetwork* roads, engine::Vec3 start, float yaw, engine::Vec3 goal,
-                                        float laneOffset);
+                                        float laneOffset, const std::vector<engine::Vec3>& avoid = {});
 
 // The static boxes on the Buildings layer among the loaded scenes.
 std::vector<GroundBox> CollectBuildings();

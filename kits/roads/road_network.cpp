@@ -89,7 +89,7 @@ RoadNetwork::EdgePoint RoadNetwork::NearestEdgePoint(Vec3 point) const {
   return best;
 }
 
-std::vector<int> RoadNetwork::FindPath(int from, int to) const {
+std::vector<int> RoadNetwork::FindPath(int from, int to, const std::function<float(int, int)>& extraCost) const {
   if (!IsNode(from) || !IsNode(to)) return {};
   if (from == to) return {from};
   const int n = NodeCount();
@@ -110,7 +110,8 @@ std::vector<int> RoadNetwork::FindPath(int from, int to) const {
     closed[current] = 1;
     for (int next : nodes_[current].neighbors) {
       if (closed[next]) continue;
-      const float c = cost[current] + engine::GroundDistance(nodes_[current].position, nodes_[next].position);
+      float c = cost[current] + engine::GroundDistance(nodes_[current].position, nodes_[next].position);
+      if (extraCost) c += std::max(0.0f, extraCost(current, next));
       if (c < cost[next]) {
         cost[next] = c;
         cameFrom[next] = current;

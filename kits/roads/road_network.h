@@ -2,6 +2,7 @@
 // The drivable roads of a scene as a graph: nodes are ground points (intersections, bends), edges
 // are two-way straight roads between them. Traffic drives its edges and the autopilot plans on
 // it. Edges carry two lanes; vehicles keep to the right of their direction of travel.
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -46,8 +47,9 @@ class RoadNetwork : public engine::Component {
   EdgePoint NearestEdgePoint(engine::Vec3 point) const;
 
   // Shortest path by A* over the edges, both ends included: {from} when from == to, empty when
-  // either node is unknown or `to` cannot be reached.
-  std::vector<int> FindPath(int from, int to) const;
+  // either node is unknown or `to` cannot be reached. `extraCost(a, b)`, when given, adds to the
+  // length of edge a->b (negative values count as 0): a way to steer round a blocked road.
+  std::vector<int> FindPath(int from, int to, const std::function<float(int, int)>& extraCost = {}) const;
   float PathLength(const std::vector<int>& path) const;
 
  private:

@@ -125,7 +125,8 @@ void TrafficCar::TurnAround(const RoadNetwork& roads) {
   speed_ = 0;
 }
 
-void TrafficCar::GiveUp(const RoadNetwork& roads, float along, float length, bool alongTheLane) {
+void TrafficCar::GiveUp(const RoadNetwork& roads, float along, float length, bool alongTheLane,
+                        const std::vector<TrafficObstacle>& others) {
   blockedFor_ = 0;
   // Near the end of the road it takes another way out of the junction, if there is one;
   // otherwise (or if that did not help either) it turns round, first backing off a little when
@@ -137,9 +138,18 @@ void TrafficCar::GiveUp(const RoadNetwork& roads, float along, float length, boo
   }
   if (alongTheLane) {
     reverseLeft_ = kReverseSeconds;
-  } else {
-    TurnAround(roads);
+    return;
   }
+  // Turning on the spot sweeps a circle as wide as the car is long; with anything in it the car
+  // would only wedge itself in, so it waits a little longer instead.
+  const Vec3 p = transform().position();
+  const float sweep = std::hypot(halfLength, halfWidth) + 0.3f;
+  for (const TrafficObstacle& o : others)
+    if (o.owner != this && DistanceTo(p, o) < sweep) {
+      blockedFor_ = patience_ * 0.5f;
+      return;
+    }
+  TurnAround(roads);
 }
 
 bool TrafficCar::UpdateClaims(const RoadNetwork& roads, float along, float stopAt,
@@ -244,7 +254,7 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   if (blockedFor_ > patience_) {
     // Backing straight out is only safe standing square in its own lane, well into the edge.
     const float sideways = Dot2(p - l.start, RightOf(dir));
-    GiveUp(roads, along, length, std::abs(DeltaAngle(yaw, YawOf(dir))) < 15 && std::abs(sideways) < 0.8f && along > 6);
+    GiveUp(roads, along, length, std::abs(DeltaAngle(yaw, YawOf(dir))) < 15 && std::abs(sideways) < 0.8f && along > 6, others);
   }
 
   // Cars turn by rolling; only a turn-round may pivot on the spot.

@@ -54,7 +54,8 @@ class TrafficCar : public engine::Component {
   int ChooseNext(const RoadNetwork& roads, int at, int cameFrom);
   // Moves only if the pose after the step overlaps nothing; otherwise it stands still.
   TrafficObstacle Move(engine::Vec3 velocity, float yawRate, float dt, const std::vector<TrafficObstacle>& others);
-  void GiveUp(const RoadNetwork& roads, float along, float length, bool alongTheLane);
+  void GiveUp(const RoadNetwork& roads, float along, float length, bool alongTheLane,
+              const std::vector<TrafficObstacle>& others);
   void TurnAround(const RoadNetwork& roads);
   // Keeps the claims on the junctions it is in or about to enter, and drops the rest. Returns
   // false when it must wait at the line for the junction ahead.

@@ -58,6 +58,13 @@ const void* JunctionClaims::Owner(int node) const {
   return node >= 0 && static_cast<std::size_t>(node) < owners_.size() ? owners_[static_cast<std::size_t>(node)] : nullptr;
 }
 
+float DistanceTo(engine::Vec3 point, const TrafficObstacle& o) {
+  const engine::Vec3 d = Flat(point - o.centre);
+  const float along = std::max(0.0f, std::abs(Dot2(d, o.forward)) - o.halfLength);
+  const float across = std::max(0.0f, std::abs(Dot2(d, RightOf(o.forward))) - o.halfWidth);
+  return std::hypot(along, across);
+}
+
 bool FootprintsOverlap(const TrafficObstacle& a, const TrafficObstacle& b, float slack) {
   const engine::Vec3 d = Flat(b.centre - a.centre);
   const float reach = a.halfLength + a.halfWidth + b.halfLength + b.halfWidth;

@@ -42,6 +42,9 @@ class JunctionClaims {
   std::vector<const void*> owners_;  // by node
 };
 
+// Ground distance from `point` to the nearest point of `o` (0 inside it).
+float DistanceTo(engine::Vec3 point, const TrafficObstacle& o);
+
 // Whether two footprints overlap, each shrunk by `slack` on every side (separating axes).
 bool FootprintsOverlap(const TrafficObstacle& a, const TrafficObstacle& b, float slack = 0);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kits/car/car_controller.h"
+#include "kits/common/ground_math.h"
 #include "kits/heli/heli_controller.h"
 #include "kits/walker/player_walker.h"
 
@@ -20,7 +21,10 @@ int ZoneRecorder::Count(bool entered, const std::string& who) const {
 }
 
 void CrashRecorder::OnCollisionEnter(engine::Collision& c) {
-  if (c.gameObject && c.gameObject->layer == layers::Buildings) ++buildingHits;
+  if (c.gameObject && c.gameObject->layer == layers::Buildings) {
+    ++buildingHits;
+    hardestHit = std::max(hardestHit, Length2(c.relativeVelocity));
+  }
 }
 
 Town BuildTown(engine::Scene& scene, int columns, int rows, float block, float roadWidth) {

@@ -54,10 +54,11 @@ class ZoneRecorder : public engine::Component {
   int Count(bool entered, const std::string& who) const;
 };
 
-// Counts the collisions a vehicle has with buildings.
+// Counts the collisions a vehicle has with buildings, and how hard the hardest one was.
 class CrashRecorder : public engine::Component {
  public:
   int buildingHits = 0;
+  float hardestHit = 0;  // impact speed
   void OnCollisionEnter(engine::Collision& c) override;
 };
 

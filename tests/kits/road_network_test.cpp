@@ -79,6 +79,19 @@ TEST_F(RoadNetworkTest, FindPathTakesTheDetourWhenTheShortWayIsMissing) {
   EXPECT_EQ(roads->FindPath(a, e), (std::vector<int>{a, e}));
 }
 
+TEST_F(RoadNetworkTest, FindPathGoesRoundARoadMadeDearer) {
+  roads->Grid(3, 3, 10, {});
+  // The direct way from 0 to 2 runs along the bottom row; a blocked first stretch sends it up
+  // and round, and a negative extra cost is no shortcut.
+  EXPECT_EQ(roads->FindPath(0, 2), (std::vector<int>{0, 1, 2}));
+  auto blockFirst = [](int a, int b) { return std::minmax(a, b) == std::minmax(0, 1) ? 1000.0f : 0.0f; };
+  const std::vector<int> detour = roads->FindPath(0, 2, blockFirst);
+  ASSERT_EQ(detour.size(), 5u);
+  EXPECT_EQ(detour[1], 3);
+  ExpectConnected(detour);
+  EXPECT_EQ(roads->FindPath(0, 2, [](int, int) { return -50.0f; }), (std::vector<int>{0, 1, 2}));
+}
+
 TEST_F(RoadNetworkTest, AddEdgeRefusesNonsense) {
   const int a = roads->AddNode({});
   const int b = roads->AddNode({0, 0, 10});

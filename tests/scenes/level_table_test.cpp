@@ -77,13 +77,15 @@ TEST_F(LevelTableTest, EverythingSitsWhereTheCityHasRoomForIt) {
     for (int n = 1; n <= table.LevelCount(mode); ++n) {
       const LevelData level = table.Level(mode, n);
       SCOPED_TRACE("mode " + std::to_string(mode) + " level " + std::to_string(n));
+      // A car parks in a lay-by beside the road, a helicopter right over it.
       for (const GroundPose& c : level.checkpoints) {
-        EXPECT_LE(DistanceToRoads(c.Position()), 0.5f) << c.x << "," << c.z;
-        EXPECT_LE(std::fabs(c.x), scenes::city::kHalfExtent);
-        EXPECT_LE(std::fabs(c.z), scenes::city::kHalfExtent);
+        const float off = mode == 0 ? scenes::city::kLayBy : 0.0f;
+        EXPECT_NEAR(DistanceToRoads(c.Position()), off, 0.5f) << c.x << "," << c.z;
+        EXPECT_LE(std::fabs(c.x), scenes::city::kHalfExtent + scenes::city::kLayBy + 0.5f);
+        EXPECT_LE(std::fabs(c.z), scenes::city::kHalfExtent + scenes::city::kLayBy + 0.5f);
       }
       if (mode == 0) {
-        EXPECT_LE(DistanceToRoads(level.vehicle.Position()), 2.5f);
+        EXPECT_NEAR(DistanceToRoads(level.vehicle.Position()), scenes::city::kLayBy, 0.5f);
       }
       const float toEntry = std::hypot(level.entry.x - level.vehicle.x, level.entry.z - level.vehicle.z);
       EXPECT_GT(toEntry, mode == 0 ? 2.5f : 4.0f);  // clear of the vehicle's body
