@@ -1,6 +1,7 @@
 #include "kits/autopilot/road_route.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "engine/core/engine.h"
