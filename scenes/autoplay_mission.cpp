@@ -1,14 +1,8 @@
 #include "scenes/autoplay_mission.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include "kits/walker/player_walker.h"
-#include "kits/car/car_controller.h"
-#include "kits/traffic/traffic_car.h"
 
 #include "engine/app/application.h"
-#include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
@@ -59,21 +53,6 @@ MissionResult PlayMissionWithAutopilot(engine::Engine& engine, const MissionRun&
   while (engine::Time::unscaledTime() - start < bound && !engine::Application::quitRequested()) {
     engine.Step(run.frameSeconds);
     controller = RunningController();
-    if (std::getenv("RESCUE_DEBUG") && engine::Time::frameCount() % 120 == 0) {
-      auto* w = kits::PlayerWalker::Active();
-      auto* c = kits::CarController::Controlled();
-      auto* ap = engine.FindObjectOfType<kits::Autopilot>();
-      std::fprintf(stderr, "t=%.1f walker=%s car=%s ap=%s ts=%.4f\n", engine::Time::unscaledTime(),
-        w ? (std::to_string(w->transform().position().x) + "," + std::to_string(w->transform().position().z)).c_str() : "-",
-        c ? (std::to_string(c->transform().position().x) + "," + std::to_string(c->transform().position().z)).c_str() : "-",
-        ap ? ap->stateLine().c_str() : "-", engine::Time::timeScale());
-      if (c) for (auto* t : engine.FindObjectsOfType<kits::TrafficCar>()) {
-        auto p = t->transform().position();
-        if (engine::GroundDistance(p, c->transform().position()) < 15)
-          std::fprintf(stderr, "   traffic %s at %.1f,%.1f yaw %.0f speed %.1f blocked %d rev %d from %d to %d\n", t->gameObject().name.c_str(), p.x, p.z, t->transform().yaw(), t->speed(), t->blocked(), t->reversing(), t->fromNode(), t->toNode());
-      }
-      if (c) std::fprintf(stderr, "   car yaw %.0f\n", c->transform().yaw());
-    }
     if (!controller) continue;
     if (controller->lastOverCheck || CompletePanelShown()) break;
   }

@@ -105,7 +105,7 @@ Built BuildCity(engine::Scene& scene) {
   Built built;
   GameObject& root = scene.CreateObject("City");
   const float span = kBlock * (kColumns - 1);
-  Flat(root, "Ground", {0, -1, 0}, {span + 80, span + 80}, kGround, -30);
+  Flat(root, "Ground", {0, -1, 0}, {span + 200, span + 200}, kGround, -30);
 
   GameObject& roadsObject = root.CreateChild("Roads");
   auto& roads = roadsObject.AddComponent<kits::RoadNetwork>();

@@ -1,6 +1,5 @@
 #include "scenes/env_scene.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/physics/physics.h"
@@ -88,7 +87,6 @@ void BuildEnvScene(engine::Scene& scene) {
   // From the middle of the city these reach every road, and no car ever leaves the town.
   spawner.spawnRadius = 160;
   spawner.despawnRadius = 200;
-  if (const char* seed = std::getenv("RESCUE_TRAFFIC_SEED")) spawner.seed = static_cast<std::uint32_t>(std::atoi(seed));  // TEMP
 
   const LevelTable table = LevelTable::Load();
   GameObject& managerObject = scene.CreateObject("LevelManager");

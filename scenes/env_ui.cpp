@@ -72,8 +72,9 @@ void BuildHud(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& o
   pause.CompletedCheckPointTxt = &engine::UiText(hud, "CompletedCheckPointTxt", "0", kTopLeft, {260, 48}, {50, 40}, 32);
   engine::UiText(hud, "checkpointsOf", "/", kTopLeft, {290, 48}, {20, 40}, 32);
   pause.GivenCheckPointTxt = &engine::UiText(hud, "GivenCheckPointTxt", "0", kTopLeft, {320, 48}, {50, 40}, 32);
-  engine::UiButton(hud, "PausePanel", "PAUSE", kTopRight, {-80, 40}, {130, 56}, Call(pause, &Pause::PausePanel));
-  engine::UiButton(hud, "SwitchPanel", "CONTROLS", kTopRight, {-230, 40}, {150, 56},
+  // Left of the mini-map, which has the top-right corner.
+  engine::UiButton(hud, "PausePanel", "PAUSE", kTopRight, {-300, 40}, {130, 56}, Call(pause, &Pause::PausePanel));
+  engine::UiButton(hud, "SwitchPanel", "CONTROLS", kTopRight, {-450, 40}, {150, 56},
                    [c = engine::Ref<SwitchControlls_>(controls)] {
                      if (SwitchControlls_* live = c.Get()) live->SwitchPanel();
                    });
