@@ -14,7 +14,6 @@
 #include "kits/autopilot/autopilot.h"
 #include "menus/level_controller.h"
 #include "scenes/env_scene.h"
-#include "scenes/level_table.h"
 
 namespace rescue::scenes {
 
@@ -47,13 +46,16 @@ MissionResult PlayMissionWithAutopilot(engine::Engine& engine, const MissionRun&
   kits::Autopilot::SetEnabled(true);
   engine.LoadScene(kEnvScene);
 
+  // Until the level starts the bound is the grace alone; then the level's countdown joins it.
   const double start = engine::Time::unscaledTime();
-  const double bound = LevelTable::Load().Level(run.mode, run.level).countdown + run.graceSeconds;
+  double bound = run.graceSeconds;
   GameController_* controller = nullptr;
   while (engine::Time::unscaledTime() - start < bound && !engine::Application::quitRequested()) {
     engine.Step(run.frameSeconds);
-    controller = RunningController();
-    if (!controller) continue;
+    GameController_* running = RunningController();
+    if (!running) continue;
+    if (running != controller) bound = engine::Time::unscaledTime() - start + running->gameTimer + run.graceSeconds;
+    controller = running;
     if (controller->lastOverCheck || CompletePanelShown()) break;
   }
   result.playedSeconds = engine::Time::unscaledTime() - start;

@@ -27,7 +27,8 @@ struct MissionRun {
   int mode = 0;
   int level = 1;
   double frameSeconds = 1.0 / 60.0;
-  // Unscaled seconds the run may take beyond the level's countdown before it gives up.
+  // Unscaled seconds the run may take to start the level, and beyond the level's countdown,
+  // before it gives up.
   double graceSeconds = 120;
 };
 

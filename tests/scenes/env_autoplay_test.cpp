@@ -88,3 +88,28 @@ INSTANTIATE_TEST_SUITE_P(Modes, BuiltInLevelTest, ::testing::Values(LevelCase{0,
 
 }  // namespace
 }  // namespace rescue::testing
+
+namespace rescue::testing {
+namespace {
+
+TEST(MissionResultLine, NamesTheOutcomeTheMissionAndWhatItEarnedOrWhy) {
+  MissionResult r;
+  r.mode = 0;
+  r.level = 3;
+  r.outcome = MissionResult::Outcome::Complete;
+  r.stars = 3;
+  r.secondsLeft = 61.6f;
+  r.cashPaid = 400;
+  EXPECT_EQ(scenes::DescribeMissionResult(r), "Mission complete: mode 0 level 3, 3 stars, 62 s left, 400 cash paid");
+  r.stars = 1;
+  EXPECT_EQ(scenes::DescribeMissionResult(r), "Mission complete: mode 0 level 3, 1 star, 62 s left, 400 cash paid");
+  r.outcome = MissionResult::Outcome::Failed;
+  r.reason = "time ran out";
+  EXPECT_EQ(scenes::DescribeMissionResult(r), "Mission failed: mode 0 level 3 (time ran out)");
+  r.outcome = MissionResult::Outcome::Unfinished;
+  r.reason = "the mission did not end within 300 s";
+  EXPECT_EQ(scenes::DescribeMissionResult(r), "Mission unfinished: mode 0 level 3 (the mission did not end within 300 s)");
+}
+
+}  // namespace
+}  // namespace rescue::testing

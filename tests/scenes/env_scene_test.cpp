@@ -230,6 +230,37 @@ TEST_F(EnvSceneTest, TheCarsControlsShowOnceThePlayerIsInAndHideBehindPanels) {
   EXPECT_TRUE(Active("rccCanvas"));
 }
 
+TEST_F(EnvSceneTest, DrivingIntoALevelsFireEndsTheMission) {
+  OpenEnv(0, 4);
+  CloseObjective();
+  WalkIntoTheVehicle(0, 4);
+  GameObject* fire = At("Mode0Levels/Level_4/Hazard_1");
+  ASSERT_NE(fire, nullptr);
+  EXPECT_EQ(fire->tag, "GameOver");
+  At("Mode0Levels/Level_4/player")->transform.SetPosition(fire->transform.position());
+  Frames(3);
+  EXPECT_TRUE(Active("UI/gameOver"));
+  EXPECT_FALSE(Active("UI/controlsEnable"));
+  EXPECT_TRUE(controller().lastOverCheck);
+  EXPECT_GT(controller().gameTimer, 0);
+}
+
+TEST_F(EnvSceneTest, TheQuarryRollsStonesThatAreHazards) {
+  OpenEnv(0, 6);
+  CloseObjective();
+  auto* generator = At("Mode0Levels/Level_6/StoneGenrator")->GetComponent<StoneGenrator>();
+  ASSERT_NE(generator, nullptr);
+  RunSeconds(generator->stoneGenratTiming * 2 + 0.1);
+  std::vector<GameObject*> stones;
+  for (auto& root : engine.activeScene()->roots())
+    if (root->name == "Stone") stones.push_back(root.get());
+  ASSERT_EQ(stones.size(), 2u);
+  for (GameObject* stone : stones) {
+    EXPECT_EQ(stone->tag, "GameOver");
+    EXPECT_GT(stone->transform.position().z, generator->stonePosition->transform.position().z);
+  }
+}
+
 TEST_F(EnvSceneTest, TheCityFillsWithTrafficAndTheModesCrowd) {
   OpenEnv(0, 1);
   CloseObjective();
