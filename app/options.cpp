@@ -21,7 +21,8 @@ const char* UsageText() {
   return R"(usage: rescue [options]
   --headless              run without a window on a virtual clock
   --script FILE           run a scenario file (with --headless); exit 0 when every expectation holds
-  --autoplay              play one mission with the autopilot (with --headless); exit 0 on completion
+  --autoplay              let the autopilot play one mission: headless, exit 0 on completion;
+                          in the window, watch it play
   --mode M --level N      the mission to play (mode 0: rescue vehicle, 1: helicopter)
   --scene NAME            the scene to start in
   --seconds S             length of a plain headless run (default 10)

@@ -17,6 +17,10 @@
 #include "engine/settings/settings_store.h"
 #include "engine/time/time.h"
 #include "engine/web/web_settings.h"
+#include "game/constant.h"
+#include "game/pref_keys.h"
+#include "kits/autopilot/autopilot.h"
+#include "menus/level_controller.h"
 #include "scenes/scene_registry.h"
 #ifdef RESCUE_HAS_FRONTEND
 #include "frontend/window.h"
@@ -70,7 +74,17 @@ int RunScript(engine::Engine& engine, const Options& o, std::shared_ptr<engine::
   return runner.Run(*o.script, file, std::cout);
 }
 
+// --mode and --level pick the mission the gameplay scene starts, as the menus' buttons would.
+void ApplySelection(const Options& o) {
+  if (o.mode) Constant::SelectedMode = *o.mode;
+  if (o.level) {
+    LevelController::SelectedLevel = *o.level;
+    engine::Prefs::SetInt(keys::kLevelNo, *o.level);
+  }
+}
+
 int RunHeadless(engine::Engine& engine, const Options& o) {
+  ApplySelection(o);
   if (!OpenFirstScene(engine, o)) return 1;
   const double end = o.seconds;
   while (engine::Time::unscaledTime() < end && !engine::Application::quitRequested()) engine.Step(o.frameTime);
@@ -83,6 +97,9 @@ int RunWindow(engine::Engine& engine, const Options& o) {
   auto window = frontend::Window::Open(1280, 720, "Rescue");
   if (window) {
     engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
+    ApplySelection(o);
+    // With --autoplay the window shows the autopilot playing the mission.
+    if (o.autoplay) kits::Autopilot::SetEnabled(true);
     if (!OpenFirstScene(engine, o)) return 1;
     const double start = engine::Time::unscaledTime();
     window->Run(engine, [&] {
@@ -96,7 +113,7 @@ int RunWindow(engine::Engine& engine, const Options& o) {
   }
 #endif
   engine::Log::Warning("No window could be opened: running headless");
-  return RunHeadless(engine, o);
+  return o.autoplay ? RunAutoplay(engine, o) : RunHeadless(engine, o);
 }
 
 }  // namespace
@@ -140,7 +157,7 @@ int Run(int argc, char** argv) {
     scenes::RegisterGameScenes(engine);
     if (o.script) {
       rc = RunScript(engine, o, memory);
-    } else if (o.autoplay) {
+    } else if (o.autoplay && o.headless) {
       rc = RunAutoplay(engine, o);
     } else if (o.headless) {
       rc = RunHeadless(engine, o);
