@@ -9,6 +9,7 @@
 #include "engine/render/render.h"
 #include "kits/layers.h"
 #include "kits/roads/road_network.h"
+#include "scenes/paint.h"
 
 namespace rescue::scenes::city {
 
@@ -40,16 +41,6 @@ constexpr std::array<Landmark, 6> kLandmarks{{
     {5, 0, "FACTORY", {0.5f, 0.45f, 0.45f, 1}},
     {0, 5, "SCHOOL", {0.8f, 0.7f, 0.35f, 1}},
 }};
-
-GameObject& Flat(GameObject& parent, std::string name, Vec3 at, engine::Vec2 size, Color color, int order) {
-  GameObject& o = parent.CreateChild(std::move(name));
-  o.transform.SetPosition(at);
-  auto& shape = o.AddComponent<engine::ShapeRenderer>();
-  shape.size = size;
-  shape.color = color;
-  shape.order = order;
-  return o;
-}
 
 const char* OpenLabel(BlockUse use) {
   switch (use) {
@@ -105,7 +96,7 @@ Built BuildCity(engine::Scene& scene) {
   Built built;
   GameObject& root = scene.CreateObject("City");
   const float span = kBlock * (kColumns - 1);
-  Flat(root, "Ground", {0, -1, 0}, {span + 200, span + 200}, kGround, -30);
+  PaintedChild(root, "Ground", {0, -1, 0}, engine::Shape::Box, {span + 200, span + 200}, kGround, -30);
 
   GameObject& roadsObject = root.CreateChild("Roads");
   auto& roads = roadsObject.AddComponent<kits::RoadNetwork>();
@@ -115,13 +106,13 @@ Built BuildCity(engine::Scene& scene) {
   const float length = span + kRoadWidth;
   for (int k = 0; k < kColumns; ++k) {
     const float x = kOrigin.x + k * kBlock;
-    Flat(roadsObject, "RoadNS_" + std::to_string(k), {x, -0.5f, 0}, {kRoadWidth, length}, kRoad, -20);
-    Flat(roadsObject, "LineNS_" + std::to_string(k), {x, -0.4f, 0}, {0.25f, span}, kLine, -19);
+    PaintedChild(roadsObject, "RoadNS_" + std::to_string(k), {x, -0.5f, 0}, engine::Shape::Box, {kRoadWidth, length}, kRoad, -20);
+    PaintedChild(roadsObject, "LineNS_" + std::to_string(k), {x, -0.4f, 0}, engine::Shape::Box, {0.25f, span}, kLine, -19);
   }
   for (int k = 0; k < kRows; ++k) {
     const float z = kOrigin.z + k * kBlock;
-    Flat(roadsObject, "RoadEW_" + std::to_string(k), {0, -0.5f, z}, {length, kRoadWidth}, kRoad, -20);
-    Flat(roadsObject, "LineEW_" + std::to_string(k), {0, -0.4f, z}, {span, 0.25f}, kLine, -19);
+    PaintedChild(roadsObject, "RoadEW_" + std::to_string(k), {0, -0.5f, z}, engine::Shape::Box, {length, kRoadWidth}, kRoad, -20);
+    PaintedChild(roadsObject, "LineEW_" + std::to_string(k), {0, -0.4f, z}, engine::Shape::Box, {span, 0.25f}, kLine, -19);
   }
 
   GameObject& blocks = root.CreateChild("Blocks");
@@ -132,11 +123,11 @@ Built BuildCity(engine::Scene& scene) {
       const std::string id = std::to_string(column) + "_" + std::to_string(row);
       const BlockUse use = UseOf(column, row);
       if (use != BlockUse::Building) {
-        GameObject& open = Flat(blocks, "Open_" + id, centre + Vec3{0, -0.3f, 0}, {inside, inside}, OpenColor(use), -18);
+        GameObject& open = PaintedChild(blocks, "Open_" + id, centre + Vec3{0, -0.3f, 0}, engine::Shape::Box, {inside, inside}, OpenColor(use), -18);
         open.GetComponent<engine::ShapeRenderer>()->label = OpenLabel(use);
         continue;
       }
-      Flat(blocks, "Pavement_" + id, centre + Vec3{0, -0.3f, 0}, {inside, inside}, kPavement, -18);
+      PaintedChild(blocks, "Pavement_" + id, centre + Vec3{0, -0.3f, 0}, engine::Shape::Box, {inside, inside}, kPavement, -18);
       Color color{0.55f + 0.05f * ((column + row) % 3), 0.55f, 0.58f, 1};
       std::string label;
       for (const Landmark& l : kLandmarks)
@@ -144,7 +135,7 @@ Built BuildCity(engine::Scene& scene) {
           color = l.color;
           label = l.label;
         }
-      GameObject& building = Flat(blocks, "Building_" + id, centre, {kBuildingSide, kBuildingSide}, color, -10);
+      GameObject& building = PaintedChild(blocks, "Building_" + id, centre, engine::Shape::Box, {kBuildingSide, kBuildingSide}, color, -10);
       building.layer = kits::layers::Buildings;
       building.GetComponent<engine::ShapeRenderer>()->label = label;
       building.AddComponent<engine::BoxCollider>().size = {kBuildingSide, 10, kBuildingSide};

@@ -8,6 +8,7 @@
 #include "game/enemy_health_bar.h"
 #include "game/start_cut_scene.h"
 #include "scenes/cut_scene_script.h"
+#include "scenes/paint.h"
 #include "scenes/persistent_objects.h"
 
 namespace rescue::scenes {
@@ -15,45 +16,28 @@ namespace rescue::scenes {
 using engine::Color;
 using engine::GameObject;
 
-namespace {
-
-GameObject& Shape(GameObject& parent, std::string name, engine::Vec3 at, engine::Shape shape, engine::Vec2 size,
-                  Color color, int order, std::string label = {}) {
-  GameObject& o = parent.CreateChild(std::move(name));
-  o.transform.SetPosition(at);
-  auto& s = o.AddComponent<engine::ShapeRenderer>();
-  s.shape = shape;
-  s.size = size;
-  s.color = color;
-  s.order = order;
-  s.label = std::move(label);
-  return o;
-}
-
-}  // namespace
-
 void BuildCutScene(engine::Scene& scene) {
   AddPersistentObjects(scene);
   auto& gate = scene.CreateObject("StartCutScene").AddComponent<StartCutScene>();
 
   GameObject& set = scene.CreateObject("Street");
-  Shape(set, "Ground", {0, -1, 0}, engine::Shape::Box, {120, 80}, {0.42f, 0.5f, 0.36f, 1}, -30);
-  Shape(set, "Road", {0, -0.5f, 0}, engine::Shape::Box, {120, 8}, {0.23f, 0.24f, 0.26f, 1}, -20);
-  Shape(set, "Wreck", {6, 0, 1}, engine::Shape::Box, {2, 4}, {0.4f, 0.4f, 0.45f, 1}, 2, "CRASH");
-  Shape(set, "Fire", {8, 0, 3}, engine::Shape::Circle, {3, 3}, {1, 0.45f, 0.1f, 1}, 1);
+  PaintedChild(set, "Ground", {0, -1, 0}, engine::Shape::Box, {120, 80}, {0.42f, 0.5f, 0.36f, 1}, -30);
+  PaintedChild(set, "Road", {0, -0.5f, 0}, engine::Shape::Box, {120, 8}, {0.23f, 0.24f, 0.26f, 1}, -20);
+  PaintedChild(set, "Wreck", {6, 0, 1}, engine::Shape::Box, {2, 4}, {0.4f, 0.4f, 0.45f, 1}, 2, "CRASH");
+  PaintedChild(set, "Fire", {8, 0, 3}, engine::Shape::Circle, {3, 3}, {1, 0.45f, 0.1f, 1}, 1);
 
-  GameObject& ambulance = Shape(set, "ambulance", {-45, 0, -2}, engine::Shape::Box, {4.2f, 2}, Color::White(), 3, "+");
+  GameObject& ambulance = PaintedChild(set, "ambulance", {-45, 0, -2}, engine::Shape::Box, {4.2f, 2}, Color::White(), 3, "+");
 
   // The bystander who runs off when the enemies come, and the enemies themselves.
-  GameObject& character = Shape(set, "characterDisable", {4, 0, 6}, engine::Shape::Circle, {0.9f, 0.9f},
+  GameObject& character = PaintedChild(set, "characterDisable", {4, 0, 6}, engine::Shape::Circle, {0.9f, 0.9f},
                                 {0.2f, 0.55f, 0.95f, 1}, 4);
   GameObject& pose = character.CreateChild("tPose");
   GameObject& enemies = scene.CreateObject("enemieEnable");
   for (int i = 0; i < 4; ++i) {
-    GameObject& enemy = Shape(enemies, "Enemy_" + std::to_string(i), {12.0f + 2.5f * i, 0, 7.0f - 2.0f * (i % 2)},
+    GameObject& enemy = PaintedChild(enemies, "Enemy_" + std::to_string(i), {12.0f + 2.5f * i, 0, 7.0f - 2.0f * (i % 2)},
                               engine::Shape::Circle, {0.9f, 0.9f}, {0.75f, 0.15f, 0.15f, 1}, 4);
     auto& bar = enemy.AddComponent<EnemyHealthBar_>();
-    bar.healthImg = &Shape(enemy, "healthImg", {12.0f + 2.5f * i, 0, 8.2f - 2.0f * (i % 2)}, engine::Shape::Box,
+    bar.healthImg = &PaintedChild(enemy, "healthImg", {12.0f + 2.5f * i, 0, 8.2f - 2.0f * (i % 2)}, engine::Shape::Box,
                            {1, 0.2f}, {0.2f, 0.9f, 0.3f, 1}, 5);
   }
   enemies.SetActive(false);

@@ -17,6 +17,8 @@
 #include "kits/layers.h"
 #include "scenes/level_start_point.h"
 
+#include "scenes/paint.h"
+
 namespace rescue::scenes {
 
 using engine::Color;
@@ -31,17 +33,6 @@ constexpr float kCarZoneAcross = 5;
 constexpr float kCarZoneAlong = 7;
 constexpr float kHeliZone = 9;
 constexpr float kEntrySize = 2.4f;
-
-engine::ShapeRenderer& Paint(GameObject& o, engine::Shape shape, engine::Vec2 size, Color color, int order,
-                             std::string label = {}) {
-  auto& s = o.AddComponent<engine::ShapeRenderer>();
-  s.shape = shape;
-  s.size = size;
-  s.color = color;
-  s.order = order;
-  s.label = std::move(label);
-  return s;
-}
 
 GameObject& Placed(GameObject& parent, std::string name, const GroundPose& at) {
   GameObject& o = parent.CreateChild(std::move(name));
