@@ -19,6 +19,7 @@ constexpr float kSharpTurn = 30;    // degrees; a turn at least this sharp is ta
 constexpr float kSteerGain = 3;     // per second, of the heading error
 constexpr float kPivotRate = 60;    // degrees per second, turning round
 constexpr float kClaimWindow = 12;  // how far before the line it asks for the junction ahead
+constexpr float kClaimTimeout = 2;  // seconds held up short of the line before it lets its claim go
 
 }  // namespace
 
@@ -162,16 +163,30 @@ bool TrafficCar::UpdateClaims(const RoadNetwork& roads, float along, float stopA
   if (holds(from_) && engine::GroundDistance(p, roads.NodePosition(from_)) < inside) keep[0] = from_;
   bool mayGo = true;
   if (along > stopAt - kClaimWindow) {
-    if (holds(to_)) {
+    // A claim it cannot use (something else stands in its way short of the line) times out,
+    // so it never keeps the other ways waiting for nothing.
+    if (holds(to_) && (along > stopAt || blockedFor_ < kClaimTimeout)) {
       keep[1] = to_;
     } else {
-      // Free only if nobody holds it and nothing (a car without a claim, the player) stands in it.
+      // It may take the junction only at the head of its queue, with nobody in the box, and with
+      // room for it on the far side: a car stuck in the box with its way out blocked would hold
+      // up every other way through, and queues round a block would lock up for good.
       const Vec3 centre = roads.NodePosition(to_);
-      bool occupied = junctions.Owner(to_) != nullptr;
+      const Vec3 dir = Normalized2(centre - roads.NodePosition(from_));
+      const float toLine = stopAt - along;
+      bool free = junctions.Owner(to_) == nullptr && !holds(to_);
+      if (free && toLine > 1) free = FreeDistance(Footprint(), dir, others, toLine) >= toLine - 1;
       for (const TrafficObstacle& o : others)
-        if (!occupied && o.owner != this && engine::GroundDistance(o.centre, centre) < roads.roadWidth * 0.5f + 1)
-          occupied = true;
-      if (!occupied && junctions.Claim(to_, this)) {
+        if (free && o.owner != this && engine::GroundDistance(o.centre, centre) < roads.roadWidth * 0.5f + 1)
+          free = false;
+      if (free && roads.IsNode(next_)) {
+        const Vec3 out = Normalized2(roads.NodePosition(next_) - centre);
+        const TrafficObstacle exit{centre + out * (roads.roadWidth * 0.5f + halfLength + 0.5f) + RightOf(out) * roads.LaneOffset(),
+                                   out, halfLength, halfWidth - 0.2f, this};
+        for (const TrafficObstacle& o : others)
+          if (free && o.owner != this && FootprintsOverlap(exit, o)) free = false;
+      }
+      if (free && junctions.Claim(to_, this)) {
         keep[1] = to_;
       } else {
         // Already over the line it carries on rather than stop in the junction's mouth.

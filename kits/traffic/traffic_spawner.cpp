@@ -7,9 +7,12 @@
 #include "engine/core/engine.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
+#include "kits/car/car_controller.h"
 #include "kits/common/ground_math.h"
+#include "kits/heli/heli_controller.h"
 #include "kits/layers.h"
 #include "kits/roads/road_network.h"
+#include "kits/walker/player_walker.h"
 
 namespace kits {
 
@@ -19,6 +22,9 @@ namespace {
 constexpr float kBodyRefreshSeconds = 0.5f;
 constexpr int kFirstFillAttemptsPerCar = 6;
 constexpr int kTopUpAttemptsPerStep = 2;
+constexpr float kStuckSeconds = 20;   // this long without getting anywhere, a car may be taken away
+constexpr float kStuckStep = 2;       // metres that count as getting somewhere
+constexpr float kOutOfSight = 35;     // and only this far from the player and the camera
 const engine::Color kPaints[] = {
     {0.85f, 0.2f, 0.2f, 1}, {0.2f, 0.45f, 0.85f, 1}, {0.95f, 0.8f, 0.2f, 1},
     {0.9f, 0.9f, 0.9f, 1},  {0.3f, 0.7f, 0.35f, 1},  {0.35f, 0.35f, 0.4f, 1},
@@ -127,6 +133,35 @@ bool TrafficSpawner::TrySpawn(bool firstFill) {
   return true;
 }
 
+void TrafficSpawner::ClearStuckCars(float dt) {
+  std::vector<Vec3> watchers;
+  if (PlayerWalker* w = PlayerWalker::Active()) watchers.push_back(w->transform().position());
+  if (CarController* c = CarController::Controlled()) watchers.push_back(c->transform().position());
+  if (HeliController* h = HeliController::Flying()) watchers.push_back(h->transform().position());
+  if (engine::Camera* cam = engine::Camera::Main()) watchers.push_back(cam->transform().position());
+  std::vector<Progress> kept;
+  kept.reserve(cars_.size());
+  for (auto& r : cars_) {
+    TrafficCar* c = r.Get();
+    if (!c) continue;
+    const Vec3 p = c->transform().position();
+    auto it = std::find_if(progress_.begin(), progress_.end(), [c](const Progress& g) { return g.car == c; });
+    Progress g = it != progress_.end() ? *it : Progress{c, p, 0};
+    if (engine::GroundDistance(p, g.anchor) > kStuckStep) g = {c, p, 0};
+    g.still += dt;
+    const bool seen = std::any_of(watchers.begin(), watchers.end(),
+                                  [p](Vec3 w) { return engine::GroundDistance(p, w) < kOutOfSight; });
+    if (g.still > kStuckSeconds && !seen) {
+      junctions_.ReleaseAll(c);
+      engine::Engine::Current().Destroy(&c->gameObject());
+      r.Reset();
+      continue;
+    }
+    kept.push_back(g);
+  }
+  progress_ = std::move(kept);
+}
+
 void TrafficSpawner::FixedUpdate() {
   RoadNetwork* roads = Roads();
   if (!roads) return;
@@ -142,6 +177,7 @@ void TrafficSpawner::FixedUpdate() {
       engine::Engine::Current().Destroy(&c->gameObject());
       r.Reset();
     }
+  ClearStuckCars(dt);
   const std::size_t before = cars_.size();
   std::erase_if(cars_, [](auto& r) { return !r || r->gameObject().pendingDestroy(); });
   if (cars_.size() != before) {

@@ -39,12 +39,21 @@ class TrafficSpawner : public engine::Component {
   void CollectBodies();
   void GatherObstacles();
   bool TrySpawn(bool firstFill);
+  // Takes away cars that have not got anywhere for a long time, out of the player's sight: a
+  // knot of cars waiting on each other then comes undone, and the spawner tops the roads up.
+  void ClearStuckCars(float dt);
   float Random01();
 
   engine::Ref<RoadNetwork> roads_;
   bool warnedNoRoads_ = false;
   bool filled_ = false;
   std::vector<engine::Ref<TrafficCar>> cars_;
+  struct Progress {
+    const TrafficCar* car = nullptr;
+    engine::Vec3 anchor;
+    float still = 0;  // seconds within a step of `anchor`
+  };
+  std::vector<Progress> progress_;
   struct Body {
     engine::Ref<engine::Rigidbody> body;
     float halfLength = 0.5f, halfWidth = 0.5f;
