@@ -243,12 +243,12 @@ TEST_F(CollectUiTest, ManyCanvasesOfEqualSortOrderKeepHierarchyOrder) {
   // ad layers and the pads easily come to dozens).
   constexpr int kCanvases = 60;
   engine.CreateScene("Ui", [&](engine::Scene& s) {
-    for (int i = 0; i < kCanvases; ++i) engine::UiCanvas(s, "C" + std::to_string(i), i % 3 == 1 ? 1 : 0);
+    for (int i = 0; i < kCanvases; ++i) engine::UiCanvas(s, std::string("C").append(std::to_string(i)), i % 3 == 1 ? 1 : 0);
   });
   std::vector<std::string> want;
   for (int order : {0, 1})
     for (int i = 0; i < kCanvases; ++i)
-      if ((i % 3 == 1 ? 1 : 0) == order) want.push_back("C" + std::to_string(i));
+      if ((i % 3 == 1 ? 1 : 0) == order) want.push_back(std::string("C").append(std::to_string(i)));
   std::vector<std::string> got;
   for (const auto& node : frontend::CollectUi(engine)) got.push_back(node.object->name);
   EXPECT_EQ(got, want);
