@@ -89,4 +89,19 @@ engine::GameObject& AddWalker(engine::Scene& scene, engine::Vec3 at, float yaw) 
   return w;
 }
 
+TrafficSpawner& BuildOneCarRoad(engine::Scene& scene, Town& town) {
+  auto& roads = scene.CreateObject("Roads").AddComponent<RoadNetwork>();
+  roads.AddNode({0, 0, 0});
+  roads.AddNode({0, 0, 300});
+  roads.AddEdge(0, 1);
+  town.roads = &roads;
+  engine::GameObject& o = scene.CreateObject("trafficSpawner");
+  o.transform.SetPosition({0, 0, 150});
+  auto& spawner = o.AddComponent<TrafficSpawner>();
+  spawner.maxCars = 1;
+  spawner.spawnRadius = 200;
+  spawner.despawnRadius = 400;
+  return spawner;
+}
+
 }  // namespace kits::testing

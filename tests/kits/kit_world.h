@@ -12,6 +12,7 @@
 #include "kits/autopilot/autopilot.h"
 #include "kits/layers.h"
 #include "kits/roads/road_network.h"
+#include "kits/traffic/traffic_spawner.h"
 #include "tests/support/engine_fixture.h"
 
 namespace kits::testing {
@@ -79,5 +80,7 @@ engine::GameObject& AddCar(engine::Scene& scene, engine::Vec3 at, float yaw, boo
 // The helicopter and its control canvas (shown when `flying`).
 engine::GameObject& AddHeli(engine::Scene& scene, engine::Vec3 at, float yaw, bool flying);
 engine::GameObject& AddWalker(engine::Scene& scene, engine::Vec3 at, float yaw);
+// One straight road 300 long along z and a spawner half way that keeps a single car on it.
+TrafficSpawner& BuildOneCarRoad(engine::Scene& scene, Town& town);
 
 }  // namespace kits::testing

@@ -102,17 +102,7 @@ TEST_F(TrafficGridlockTest, AWedgedCarIsTakenAwayOnlyOutOfThePlayersSight) {
     SCOPED_TRACE(k.what);
     TrafficSpawner* spawner = nullptr;
     engine.CreateScene("Road", [&](engine::Scene& sc) {
-      auto& roads = sc.CreateObject("Roads").AddComponent<RoadNetwork>();
-      roads.AddNode({0, 0, 0});
-      roads.AddNode({0, 0, 300});
-      roads.AddEdge(0, 1);
-      town.roads = &roads;
-      engine::GameObject& o = sc.CreateObject("trafficSpawner");
-      o.transform.SetPosition({0, 0, 150});
-      spawner = &o.AddComponent<TrafficSpawner>();
-      spawner->maxCars = 1;
-      spawner->spawnRadius = 200;
-      spawner->despawnRadius = 400;
+      spawner = &BuildOneCarRoad(sc, town);
     });
     Frames(1);
     ASSERT_EQ(spawner->CarCount(), 1);
