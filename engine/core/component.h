@@ -74,6 +74,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyed_ = false;  // OnDestroy ran
   bool inLive_ = false;     // listed for frame callbacks, at liveIndex_
+  bool dying_ = false;      // its object waits for destruction (mirrors the object's flag for the frame loop)
   std::size_t liveIndex_ = 0;
 };
 

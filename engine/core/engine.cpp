@@ -92,7 +92,7 @@ void Engine::ForEachLive(Fn&& fn) {
   const std::size_t n = live_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (!c || !c->enabledCalled_ || !c->started_ || c->gameObject_->pendingDestroy_) continue;
+    if (!c || !c->enabledCalled_ || !c->started_ || c->dying_) continue;
     fn(*c);
   }
   --iterating_;
@@ -470,6 +470,7 @@ bool MatchesPath(const GameObject& o, const std::vector<std::string_view>& parts
 
 void Engine::SetPendingDestroy(GameObject& o, bool on) {
   o.pendingDestroy_ = on;
+  for (auto& c : o.components_) c->dying_ = on;
   for (auto& child : o.children_) SetPendingDestroy(*child, on);
 }
 
