@@ -13,9 +13,11 @@
 #include "game/constant.h"
 #include "game/pref_keys.h"
 #include "menus/cross_promo_icons.h"
+#include "menus/direct_rewarded_ad.h"
 #include "menus/store_links.h"
 #include "menus/vehicle_manager.h"
 #include "sdks/analytics_journal.h"
+#include "wallet/cash_bundles_manager.h"
 #include "tests/menus/menu_screens_fixture.h"
 
 namespace rescue::testing {
@@ -182,19 +184,63 @@ TEST_F(MainMenuTest, TheRewardedVideoPaysOnceShowsTheAwardAndCountsTheCashUp) {
   EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 250);
   EXPECT_FALSE(Shown(menu->awardedDialogue));
 
-  const int eventsBefore = static_cast<int>(sdks::AnalyticsJournal::Forwarded().size());
+  const auto eventsBefore = sdks::AnalyticsJournal::Forwarded().size();
   WatchVideo();
   WatchVideo();  // the same reward reported twice
   EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 350);
   EXPECT_TRUE(Shown(menu->awardedDialogue));
   EXPECT_EQ(menu->rewardedCash->text, "100 Cash");
-  EXPECT_EQ(static_cast<int>(sdks::AnalyticsJournal::Forwarded().size()), eventsBefore) << "no event for this video";
+  EXPECT_EQ(sdks::AnalyticsJournal::Forwarded().size(), eventsBefore) << "no event for this video";
   RunSeconds(2.45);
   EXPECT_TRUE(Shown(menu->awardedDialogue));
   RunSeconds(0.1);
   EXPECT_FALSE(Shown(menu->awardedDialogue));
-  RunSeconds(1.0);
+
+  // The cash text waits 2.7 s, then counts 5 a frame up to the new balance.
+  RunSeconds(0.1);
+  EXPECT_EQ(menu->playerCash->text, "250");
+  std::vector<std::string> shown;
+  for (int frame = 0; frame < 40 && menu->playerCash->text != "350"; ++frame) {
+    const std::string before = menu->playerCash->text;
+    Frames(1);
+    if (menu->playerCash->text != before) shown.push_back(menu->playerCash->text);
+  }
+  ASSERT_EQ(shown.size(), 20u);
+  EXPECT_EQ(shown.front(), "255");
+  EXPECT_EQ(shown.back(), "350");
+  EXPECT_EQ(Played(AudioEvent::Kind::Play, "coin_Adding_Sound"), 20);
+  Frames(3);
   EXPECT_EQ(menu->playerCash->text, "350");
+}
+
+TEST_F(MainMenuTest, MoreCashOpensOnlyThePanelOfTheWalletCanvas) {
+  Open();
+  engine::GameObject* panel = nullptr;
+  engine::GameObject& walletObject = engine.Instantiate("cashBundlesManager", [&](engine::GameObject& o) {
+    auto& wallet = o.AddComponent<cashBundlesManager>();
+    engine::GameObject& canvas = o.CreateChild("canvasGameobject");
+    canvas.SetActive(false);
+    panel = &canvas.CreateChild("moreCashPanel");
+    panel->SetActive(false);
+    wallet.canvasGameobject = &canvas;
+  });
+  menu->Open_More_Cash_Dialogue();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(walletObject.FindChild("canvasGameobject")->activeSelf()) << "the canvas is left as it was";
+}
+
+TEST_F(MainMenuTest, WithoutAWalletOrADirectAdTheirButtonsOnlyWarn) {
+  Open();
+  menu->Open_More_Cash_Dialogue();
+  menu->RewardOnAdWatchButton2_Test();
+  EXPECT_TRUE(LogHas("UI_Controller: no wallet canvas with a more-cash panel; skipped"));
+  EXPECT_TRUE(LogHas("UI_Controller: no direct rewarded-ad component; skipped"));
+
+  int shows = 0;
+  DirectRewardedAd::show = [&shows] { ++shows; };
+  menu->RewardOnAdWatchButton2_Test();
+  DirectRewardedAd::show = nullptr;
+  EXPECT_EQ(shows, 1);
 }
 
 TEST_F(MainMenuTest, ARewardThatArrivesAfterTheMenuIsGonePaysNothing) {
