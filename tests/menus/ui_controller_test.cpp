@@ -161,7 +161,8 @@ TEST_P(ModeSelectionTest, AModeButtonStoresTheModeAndShowsItsVehicleScreen) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModeSelectionTest,
                          ::testing::Values(ModeCase{0, "ambulance_Selection", "gamemode-0-selected"},
                                            ModeCase{1, "helicopterSelection", "gamemode-1-selected"},
-                                           ModeCase{2, "", "gamemode-2-selected"}));
+                                           ModeCase{2, "", "gamemode-2-selected"}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.no); });
 
 TEST_F(MainMenuTest, LevelSelectionBackShowsTheVehicleScreenOfTheSelectedMode) {
   for (const int mode : {0, 1}) {
@@ -316,6 +317,18 @@ TEST_F(MainMenuTest, WithoutASoundPlayerTheMenuWorksSilently) {
   EXPECT_EQ(Clicks(), 0);
   EXPECT_EQ(Played(AudioEvent::Kind::Play, "menuMusic"), 0);
   EXPECT_TRUE(Active("ambulance_Selection"));
+}
+
+TEST_F(MainMenuTest, AReloadedMenuRegistersItsNewControllers) {
+  Open();
+  const engine::Ref<UI_Controller> first(menu);
+  engine.LoadScene("MainMenu");
+  Frames(2);
+  EXPECT_FALSE(first.Alive());
+  UI_Controller* fresh = engine.FindObjectOfType<UI_Controller>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(UI_Controller::instance.Get(), fresh);
+  EXPECT_EQ(Played(AudioEvent::Kind::Play, "menuMusic"), 2) << "the new menu started its music";
 }
 
 TEST_F(MainMenuTest, ASecondControllerRemovesItsOwnObject) {
