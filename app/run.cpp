@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/autoplay.h"
+#include "app/config_server_setup.h"
 #include "app/game_hooks.h"
 #include "app/options.h"
 #include "app/scenario_runner.h"
@@ -59,7 +60,9 @@ bool OpenFirstScene(engine::Engine& engine, const Options& o) {
     return false;
   }
   engine.LoadScene(name);
+  PrefetchPackageDocuments();
   engine.Step(o.frameTime);
+  DropUnusedPrefetches();
   return true;
 }
 
@@ -142,6 +145,7 @@ int Run(int argc, char** argv) {
   if (o.identifier) engine::Application::SetIdentifier(*o.identifier);
   engine::Application::SetPlatform(ToPlatform(o.platform));
   engine::WebSettings::blockingTimeoutSeconds = o.httpTimeout;
+  ApplyConfigServerOptions(o);
   const auto dataFolder = o.script && !o.dataDir
                               ? engine::MakeTemporaryDataFolder()
                               : engine::ResolveDataFolder(engine::Application::identifier(),
