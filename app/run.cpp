@@ -5,6 +5,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ad_overlay.h"
+#include "app/ad_report_text.h"
+#include "app/ad_stage_wiring.h"
 #include "app/autoplay.h"
 #include "app/config_server_setup.h"
 #include "app/game_hooks.h"
@@ -21,6 +24,7 @@
 #include "game/constant.h"
 #include "game/pref_keys.h"
 #include "kits/autopilot/autopilot.h"
+#include "sdks/ad_stage.h"
 #include "menus/level_controller.h"
 #include "scenes/scene_registry.h"
 #ifdef RESCUE_HAS_FRONTEND
@@ -30,6 +34,8 @@
 namespace rescue::app {
 
 namespace {
+
+constexpr double kAdsReportSeconds = 1.0;
 
 // In scenario runs the engine log goes to stderr, so that stdout carries only the verdict.
 class StderrLogSink : public engine::LogSink {
@@ -95,11 +101,25 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
   return 0;
 }
 
+// The mediation report once the first second has run: the document is applied and the loads
+// asked for at start-up have answered.
+int RunAdsReport(engine::Engine& engine, const Options& o) {
+  if (!OpenFirstScene(engine, o)) return 1;
+  while (engine::Time::unscaledTime() < kAdsReportSeconds && !engine::Application::quitRequested()) engine.Step(o.frameTime);
+  for (const std::string& line : AdReportLines()) std::cout << line << '\n';
+  std::cout.flush();
+  return 0;
+}
+
 int RunWindow(engine::Engine& engine, const Options& o) {
 #ifdef RESCUE_HAS_FRONTEND
   auto window = frontend::Window::Open(1280, 720, "Rescue");
   if (window) {
     engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
+    // A person closes the ads; they do not go by themselves as in headless runs.
+    sdks::AdStage::SetAutoClose(false);
+    window->SetOverlay(CurrentAdOverlay, AdOverlayActions());
+    if (o.adsDebugger) window->OpenDebugger();
     ApplySelection(o);
     // With --autoplay the window shows the autopilot playing the mission.
     if (o.autoplay) kits::Autopilot::SetEnabled(true);
@@ -136,7 +156,7 @@ int Run(int argc, char** argv) {
 
   auto memory = std::make_shared<engine::MemoryLogSink>();
   engine::Log::AddSink(memory);
-  if (o.script) {
+  if (o.script || o.adsReport) {
     engine::Log::AddSink(std::make_shared<StderrLogSink>());
   } else {
     engine::Log::AddSink(std::make_shared<engine::ConsoleLogSink>());
@@ -159,8 +179,11 @@ int Run(int argc, char** argv) {
   {
     engine::Engine engine;
     scenes::RegisterGameScenes(engine);
+    AdPauseWiring adPause;
     if (o.script) {
       rc = RunScript(engine, o, memory);
+    } else if (o.adsReport) {
+      rc = RunAdsReport(engine, o);
     } else if (o.autoplay && o.headless) {
       rc = RunAutoplay(engine, o);
     } else if (o.headless) {

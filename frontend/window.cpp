@@ -66,7 +66,8 @@ struct Window::Impl {
   bool closed = false;
   bool minimized = false;
 
-  std::function<OverlayView()> overlaySource;
+  std::function<OverlayView(bool)> overlaySource;
+  bool debuggerWanted = false;  // asked for before the overlay allowed it
   OverlayActions overlayActions;
   OverlayView overlay;  // as last presented: clicks are judged against what the person saw
   OverlayClick overlayPress = OverlayClick::PassThrough;  // what the mouse went down on
@@ -161,6 +162,7 @@ struct Window::Impl {
     const bool down = key.type == SDL_KEYDOWN;
     if (key.keysym.scancode == SDL_SCANCODE_F9) {
       if (down && overlay.debuggerAllowed) debuggerOpen = !debuggerOpen;
+      debuggerWanted = false;
       return true;
     }
     const bool confirm = key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
@@ -284,7 +286,11 @@ void Window::Present(engine::Engine& engine) {
   ui.PaintCanvases(CollectUi(engine), CanvasSpace(w, h), s.pointer.pressedControl());
   ui.PaintGuiLabels(engine.gui());
   if (s.overlaySource) {
-    s.overlay = s.overlaySource();
+    s.overlay = s.overlaySource(s.debuggerOpen || s.debuggerWanted);
+    if (s.debuggerWanted && s.overlay.debuggerAllowed) {
+      s.debuggerOpen = true;
+      s.debuggerWanted = false;
+    }
     if (!s.overlay.debuggerAllowed) s.debuggerOpen = false;
     // An ad or alert that comes up under a held game button takes the pointer from it.
     if ((s.overlay.ad || s.overlay.alert) && s.pointer.down()) s.pointer.Cancel();
@@ -322,10 +328,12 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
   }
 }
 
-void Window::SetOverlay(std::function<OverlayView()> source, OverlayActions actions) {
+void Window::SetOverlay(std::function<OverlayView(bool)> source, OverlayActions actions) {
   impl_->overlaySource = std::move(source);
   impl_->overlayActions = std::move(actions);
 }
+
+void Window::OpenDebugger() { impl_->debuggerWanted = true; }
 
 bool Window::SaveScreenshot(const std::string& path) {
   Impl& s = *impl_;
