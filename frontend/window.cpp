@@ -118,6 +118,7 @@ struct Window::Impl {
         ReleaseKeys();
         pointer.Cancel();
         break;
+      case SDL_WINDOWEVENT_LEAVE: pointer.Leave(); break;
       case SDL_WINDOWEVENT_MINIMIZED:
         if (!minimized) SendPause(true);
         minimized = true;
@@ -188,8 +189,11 @@ bool Window::PumpEvents() {
         if (e.button.button == SDL_BUTTON_LEFT) s.pointer.Up(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
-        // Only a held button cares where the pointer goes; hovering costs nothing.
-        if (s.pointer.down()) s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
+        // A free pointer only moves the hover look, which the painter finds once a frame.
+        if (s.pointer.down())
+          s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
+        else
+          s.pointer.Move({}, s.CanvasPoint(e.motion.x, e.motion.y));
         break;
       default: break;
     }
@@ -210,7 +214,8 @@ void Window::Present(engine::Engine& engine) {
 
   WorldPainter(s.renderer, *s.texts).Paint(engine, w, h);
   UiPainter ui(s.renderer, *s.texts, *s.pictures);
-  ui.PaintCanvases(CollectUi(engine), CanvasSpace(w, h), s.pointer.pressedControl());
+  const std::vector<UiNode> nodes = CollectUi(engine);
+  ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes));
   ui.PaintGuiLabels(engine.gui());
   s.texts->EndFrame();
   s.pictures->EndFrame();
