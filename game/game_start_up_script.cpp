@@ -1,0 +1,7 @@
+#include "game/game_start_up_script.h"
+
+namespace rescue {
+
+void GameStartUpScript::Awake() {}
+
+}  // namespace rescue

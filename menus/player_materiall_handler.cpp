@@ -1,0 +1,7 @@
+#include "menus/player_materiall_handler.h"
+
+namespace rescue {
+
+void PlayerMateriallHandler::Start() {}
+
+}  // namespace rescue

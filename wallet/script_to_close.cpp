@@ -1,0 +1,9 @@
+#include "wallet/script_to_close.h"
+
+namespace rescue {
+
+void scriptToClose::OnEnable() {}
+void scriptToClose::Update() {}
+void scriptToClose::closeFunction() {}
+
+}  // namespace rescue
