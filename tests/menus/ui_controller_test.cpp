@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/plinth_ads_manager.h"
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
@@ -13,7 +14,6 @@
 #include "game/constant.h"
 #include "game/pref_keys.h"
 #include "menus/cross_promo_icons.h"
-#include "menus/direct_rewarded_ad.h"
 #include "menus/store_links.h"
 #include "menus/vehicle_manager.h"
 #include "sdks/analytics_journal.h"
@@ -236,12 +236,23 @@ TEST_F(MainMenuTest, WithoutAWalletOrADirectAdTheirButtonsOnlyWarn) {
   menu->RewardOnAdWatchButton2_Test();
   EXPECT_TRUE(LogHas("UI_Controller: no wallet canvas with a more-cash panel; skipped"));
   EXPECT_TRUE(LogHas("UI_Controller: no direct rewarded-ad component; skipped"));
+}
 
-  int shows = 0;
-  DirectRewardedAd::show = [&shows] { ++shows; };
+TEST_F(MainMenuTest, TheSecondRewardButtonShowsTheDirectVideoWhoseEndPaysTheMenusReward) {
+  Prefs::SetInt(keys::kTotalStars, 40);
+  Open();
+  kavo::PlinthAdsManager* direct = nullptr;
+  engine.Instantiate("PlinthAdsManager",
+                     [&](engine::GameObject& o) { direct = &o.AddComponent<kavo::PlinthAdsManager>(); });
   menu->RewardOnAdWatchButton2_Test();
-  DirectRewardedAd::show = nullptr;
-  EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(LogHas("Showing Ad"));
+  ASSERT_TRUE(direct->reward);
+  direct->HandleShowResult(sdks::plinth::ShowResult::Skipped);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 40);
+  direct->HandleShowResult(sdks::plinth::ShowResult::Finished);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 140);
+  EXPECT_EQ(menu->totalRewardTxt->text, "140");
+  sdks::plinth::Advertisement::Reset();
 }
 
 TEST_F(MainMenuTest, ARewardThatArrivesAfterTheMenuIsGonePaysNothing) {
