@@ -73,5 +73,18 @@ TEST_F(ScreenCashCountTest, WithoutAMainMenuTheLevelSelectionCountsSilently) {
   EXPECT_EQ(Played(AudioEvent::Kind::Play, "coin_Adding_Sound"), 0);
 }
 
+TEST_F(ScreenCashCountTest, AScreenThatGoesAwayMidCountStopsItsCountSafely) {
+  Prefs::SetInt(keys::kTotalStars, 0);
+  Open();
+  Credit(500);
+  CountMenuScreensUp(500);
+  RunSeconds(2.9);  // the counts are stepping
+  ASSERT_NE(menu->playerCash->text, "0");
+  engine.LoadScene("Env");
+  Frames(3);
+  EXPECT_EQ(engine.activeSceneName(), "Env");
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 500);
+}
+
 }  // namespace
 }  // namespace rescue::testing
