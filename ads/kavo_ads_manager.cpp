@@ -67,14 +67,8 @@ void KavoAdsManager::Start() {
 
 void KavoAdsManager::OnDestroy() { UnsubscribeEverything(); }
 
-std::shared_ptr<engine::WebRequest> KavoAdsManager::GetAdsJson(std::shared_ptr<engine::WebRequest> www,
-                                                               std::optional<std::chrono::steady_clock::time_point> sentAt) {
-  double bound = engine::WebSettings::blockingTimeoutSeconds;
-  if (sentAt) {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - *sentAt).count();
-    bound = std::max(0.0, bound - elapsed);
-  }
-  www->SendAndWait(bound);
+std::shared_ptr<engine::WebRequest> KavoAdsManager::GetAdsJson(std::shared_ptr<engine::WebRequest> www) {
+  www->SendAndWait(engine::WebSettings::blockingTimeoutSeconds);
   return www;
 }
 

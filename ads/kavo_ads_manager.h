@@ -8,7 +8,6 @@
 // applied (ad_mediation_server_controller.h), and a complete one initialises the networks
 // (kavo_ads_manager_startup.cpp). Dispatch is in kavo_ads_manager.cpp, the network adapters
 // and their handlers in kavo_ads_manager_adapters.cpp.
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -93,10 +92,10 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   bool isDevBannerHide() const { return _isDevBannerHide; }
 
   // ---- the configuration (Part of the start-up; public for the controller and tests) ----
-  // Sends `www` (unless in flight already) and waits for it, bounded by what is left of the
-  // web settings' blocking timeout since `sentAt`. Returns the same request.
-  std::shared_ptr<engine::WebRequest> GetAdsJson(std::shared_ptr<engine::WebRequest> www,
-                                                 std::optional<std::chrono::steady_clock::time_point> sentAt = {});
+  // Sends `www` (unless it is in flight already) and holds the frame until it is done, bounded
+  // by the web settings' blocking timeout (counted from a prefetch of the same address, if the
+  // request took one over). Returns the same request.
+  std::shared_ptr<engine::WebRequest> GetAdsJson(std::shared_ptr<engine::WebRequest> www);
   // Keeps nothing: every start downloads again.
   void SaveAdsDataToFile(std::string_view jsonString);
   // Reads the built-in "AdsData" and applies it (or switches ads off when it does not parse).
