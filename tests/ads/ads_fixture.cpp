@@ -45,6 +45,46 @@ kavo::KavoAdsManager& AdsTest::BuildRoot(bool allEnabled, bool testMode) {
   return *manager;
 }
 
+kavo::KavoAdsManager& AdsTest::Configured(kavo::KavoAdNetworkIDS ids, kavo::KavoAdType records, bool testMode) {
+  engine.CreateScene("Splash", [&](engine::Scene& s) {
+    engine::GameObject& root = s.CreateObject("KavoAllPlugins");
+    root.AddComponent<kavo::KavoLogsManager>()._DebugLog = true;
+    auto& m = root.AddComponent<kavo::KavoAdsManager>();
+    m.SetEnabled(false);
+    m._AllEnabled = true;
+    m._TestMode = testMode;
+    m._kavoAdNetworkIDS = std::move(ids);
+    m._kavoAdType = std::move(records);
+    root.AddComponent<kavo::CrossPromoInterstitial>();
+    manager = &m;
+  });
+  log->Mark();
+  return *manager;
+}
+
+kavo::KavoAdNetworkIDS AllIds() {
+  kavo::KavoAdNetworkIDS ids;
+  ids._admobAppID = "app";
+  ids._admobBannerID = "banner";
+  ids._admobInterstitialID = "inter";
+  ids._admobRewardedID = "rewarded";
+  ids._plinthAppID = "plinth-game";
+  ids._ISAPPID = "is-key";
+  return ids;
+}
+
+kavo::KavoAdType Records(std::vector<kavo::AdNetworkName> interstitial, std::vector<kavo::AdNetworkName> rewarded,
+                         std::vector<kavo::AdNetworkName> banner, bool bannerEnabled, kavo::BannerPosition position) {
+  kavo::KavoAdType t;
+  t._kavoBannerMediation._isEnabled = bannerEnabled;
+  t._kavoBannerMediation._position = position;
+  t._kavoBannerMediation._adNetworkName = std::move(banner);
+  t._kavoInterstitialMediation._placeHolder = {{kavo::PlaceholderName::GamePlayFail, interstitial},
+                                               {kavo::PlaceholderName::PauseBtn, interstitial}};
+  t._kavoRewardedMediation._placeHolder = {{kavo::PlaceholderName::MainMenuRewarded, std::move(rewarded)}};
+  return t;
+}
+
 kavo::KavoAdsManager& AdsTest::StartRoot(bool allEnabled, bool testMode) {
   BuildRoot(allEnabled, testMode);
   Frames(1);

@@ -29,6 +29,9 @@ class AdsTest : public EngineTest {
   // The maker's root object as the game's scenes hold it: the log gate (on), the ads manager
   // with the given scene values, and the house interstitial. Nothing has run its first frame.
   kavo::KavoAdsManager& BuildRoot(bool allEnabled = false, bool testMode = false);
+  // A root whose manager is disabled, so that its own start-up (download, event) stays out of
+  // the way, holding these values: for tests that call the start-up steps themselves.
+  kavo::KavoAdsManager& Configured(kavo::KavoAdNetworkIDS ids, kavo::KavoAdType records, bool testMode = false);
   // BuildRoot, then the first frame (the download and the start-up).
   kavo::KavoAdsManager& StartRoot(bool allEnabled = false, bool testMode = false);
 
@@ -43,6 +46,15 @@ class AdsTest : public EngineTest {
   LoopbackServer server;
   kavo::KavoAdsManager* manager = nullptr;
 };
+
+// Every id set to a recognisable text ("app", "banner", "inter", "rewarded", "plinth-game",
+// "is-key").
+kavo::KavoAdNetworkIDS AllIds();
+// Records with the banner settings and the two test placeholders (GamePlayFail and PauseBtn
+// interstitial, MainMenuRewarded rewarded) served by `interstitial` / `rewarded`.
+kavo::KavoAdType Records(std::vector<kavo::AdNetworkName> interstitial, std::vector<kavo::AdNetworkName> rewarded,
+                         std::vector<kavo::AdNetworkName> banner = {}, bool bannerEnabled = false,
+                         kavo::BannerPosition position = kavo::BannerPosition::Top);
 
 // A complete mediation document with the given lists, in the house format. Lists are JSON
 // arrays of network names.
