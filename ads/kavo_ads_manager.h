@@ -76,7 +76,8 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   // placeholder is missing) and receives the reward of whatever video reports one next. When
   // every listed network was tried and none could show, the player sees a native alert.
   // The callback is dropped instead of called once the scene that was active when it was stored
-  // has been unloaded (its owner is gone); give `owner` to tie it to one component instead.
+  // has been unloaded (its owner went with it); give `owner` to tie it to that component instead,
+  // e.g. one that survives scene loads.
   void ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete rewardedcallback);
   void ShowRewardedVideo(PlaceholderName placeholderName, const engine::Component& owner,
                          OnRewardedComplete rewardedcallback);
@@ -140,7 +141,8 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void TraceError(std::string_view message);
   // The three steps every adapter that grants a reward takes after its own line.
   void GrantReward();
-  void StoreRewardedCallback(OnRewardedComplete callback, engine::Ref<engine::Object> owner);
+  void StoreRewardedCallback(OnRewardedComplete callback, std::vector<engine::Ref<engine::Object>> owners);
+  bool RewardOwnerGone() const;
   void DispatchRewarded(PlaceholderName placeholderName);
 
   // ---- network adapters (kavo_ads_manager_adapters.cpp): true exactly when an ad went on screen
@@ -202,10 +204,9 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   bool duplicate_ = false;  // lost the single-instance claim; takes no further part
   MediationSource documentSource_ = MediationSource::None;
   std::deque<std::string> recentLines_;
-  // Whose reward the stored callback is: a requesting component, or the requesting scene's
-  // first object; empty for no guard.
-  engine::Ref<engine::Object> rewardOwner_;
-  bool rewardOwnerGuarded_ = false;
+  // Whose reward the stored callback is: the requesting component, or the root objects of the
+  // requesting scene (gone once all of them are); empty for no guard.
+  std::vector<engine::Ref<engine::Object>> rewardOwners_;
   // One payout per shown video: AdMob per ad object; PLINTH and IronSource: the latest rewarded
   // show, until it has paid or ended.
   std::shared_ptr<RewardedVideo> admobRewardedVideo_;

@@ -270,6 +270,22 @@ TEST_F(AdapterTest, ALateRewardAfterTheRequestersSceneWentDoesNothing) {
   EXPECT_EQ(LogCount("Rewarded callback not called: whoever asked for the video is gone"), 1);
 }
 
+TEST_F(AdapterTest, ASceneThatLostItsCopyOfTheMakersRootStillGetsItsReward) {
+  Networks({N::ADMOB});
+  int paid = 0;
+  Requester* requester = nullptr;
+  // Every scene carries a copy of the maker's root first; the copy destroys itself on waking.
+  engine.CreateScene("MainMenu", [&](engine::Scene& s) {
+    s.CreateObject("KavoAllPlugins").AddComponent<KavoAdsManager>();
+    requester = &s.CreateObject("UI_Controller").AddComponent<Requester>();
+  });
+  requester->paid = &paid;
+  Frames(1);
+  requester->Ask();
+  RunSeconds(sdks::AdStage::kRewardedSeconds + kFrame);
+  EXPECT_EQ(paid, 1);
+}
+
 TEST_F(AdapterTest, ARewardForALiveNamedOwnerIsPaidAcrossSceneLoads) {
   engine.RegisterScene("Env", [](engine::Scene& s) { s.CreateObject("level"); });
   Networks({N::ADMOB});
