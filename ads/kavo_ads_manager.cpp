@@ -5,9 +5,9 @@
 
 #include "ads/kavo_constants.h"
 #include "ads/kavo_logs_manager.h"
-#include "engine/resources/resources.h"
 #include "ads/kavo_scene_lookup.h"
 #include "engine/core/game_object.h"
+#include "engine/resources/resources.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
 #include "native/kavo_native_alert.h"
@@ -42,7 +42,7 @@ void KavoAdsManager::Awake() {
   }
   gInstance = this;
   detail::KeepAcrossSceneLoads(*this);
-  // In flight from now on; the first frame waits only for what is left of it.
+  // In flight from now on, so that the first frame finds it under way.
   AdMediationServerController::Instance().SendEarly();
 }
 
