@@ -89,6 +89,6 @@ void BM_FirstFrameAgainstASilentServer(benchmark::State& state) {
   std::filesystem::remove_all(folder, ec);
 }
 
-BENCHMARK(BM_FirstFrameAgainstASilentServer)->Arg(500)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstFrameAgainstASilentServer)->Arg(500)->Arg(4000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
