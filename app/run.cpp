@@ -22,10 +22,11 @@
 #include "engine/time/time.h"
 #include "engine/web/web_settings.h"
 #include "game/constant.h"
-#include "game/pref_keys.h"
 #include "kits/autopilot/autopilot.h"
-#include "sdks/ad_stage.h"
 #include "menus/level_controller.h"
+#include "scenes/direct_start.h"
+#include "scenes/env_scene.h"
+#include "sdks/ad_stage.h"
 #include "scenes/scene_registry.h"
 #ifdef RESCUE_HAS_FRONTEND
 #include "frontend/window.h"
@@ -52,9 +53,17 @@ engine::Platform ToPlatform(const std::string& name) {
   return engine::Platform::Linux;
 }
 
-// Loads the first scene (or the one asked for) and runs its first frame.
+// The scene asked for; else a mission asked for goes straight to the gameplay scene; else the
+// game's first scene.
+std::string FirstScene(const engine::Engine& engine, const Options& o) {
+  if (o.scene) return *o.scene;
+  if ((o.mode || o.level || o.autoplay) && engine.HasScene(scenes::kEnvScene)) return scenes::kEnvScene;
+  return scenes::FirstSceneName(engine);
+}
+
+// Loads the first scene and runs its first frame.
 bool OpenFirstScene(engine::Engine& engine, const Options& o) {
-  std::string name = o.scene.value_or(scenes::FirstSceneName(engine));
+  std::string name = FirstScene(engine, o);
   if (name.empty()) {
     engine::Log::Info("The game has no scenes yet: running an empty scene");
     engine.CreateScene("Empty");
@@ -65,6 +74,8 @@ bool OpenFirstScene(engine::Engine& engine, const Options& o) {
     engine::Log::Error("No scene named " + name);
     return false;
   }
+  // Straight into a mission: the progress the level screen would have stored first.
+  if (name == scenes::kEnvScene) scenes::StoreFirstUnlocks();
   engine.LoadScene(name);
   PrefetchPackageDocuments();
   engine.Step(o.frameTime);
@@ -86,10 +97,7 @@ int RunScript(engine::Engine& engine, const Options& o, std::shared_ptr<engine::
 // --mode and --level pick the mission the gameplay scene starts, as the menus' buttons would.
 void ApplySelection(const Options& o) {
   if (o.mode) Constant::SelectedMode = *o.mode;
-  if (o.level) {
-    LevelController::SelectedLevel = *o.level;
-    engine::Prefs::SetInt(keys::kLevelNo, *o.level);
-  }
+  if (o.level) scenes::SelectMissionDirectly(Constant::SelectedMode, *o.level);
 }
 
 int RunHeadless(engine::Engine& engine, const Options& o) {

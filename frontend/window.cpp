@@ -185,6 +185,7 @@ struct Window::Impl {
         ReleaseKeys();
         pointer.Cancel();
         break;
+      case SDL_WINDOWEVENT_LEAVE: pointer.Leave(); break;
       case SDL_WINDOWEVENT_MINIMIZED:
         if (!minimized) SendPause(true);
         minimized = true;
@@ -261,8 +262,11 @@ bool Window::PumpEvents() {
         if (s.debuggerOpen) s.debuggerScroll -= 3 * e.wheel.y;
         break;
       case SDL_MOUSEMOTION:
-        // Only a held button cares where the pointer goes; hovering costs nothing.
-        if (s.pointer.down()) s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
+        // A free pointer only moves the hover look, which the painter finds once a frame.
+        if (s.pointer.down())
+          s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
+        else
+          s.pointer.Move({}, s.CanvasPoint(e.motion.x, e.motion.y));
         break;
       default: break;
     }
@@ -283,7 +287,8 @@ void Window::Present(engine::Engine& engine) {
 
   WorldPainter(s.renderer, *s.texts).Paint(engine, w, h);
   UiPainter ui(s.renderer, *s.texts, *s.pictures);
-  ui.PaintCanvases(CollectUi(engine), CanvasSpace(w, h), s.pointer.pressedControl());
+  const std::vector<UiNode> nodes = CollectUi(engine);
+  ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes));
   ui.PaintGuiLabels(engine.gui());
   if (s.overlaySource) {
     s.overlay = s.overlaySource(s.debuggerOpen || s.debuggerWanted);
