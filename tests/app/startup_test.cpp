@@ -16,6 +16,7 @@
 #include "engine/time/time.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_settings.h"
+#include "game/pref_keys.h"
 #include "scenes/scene_registry.h"
 #include "sdks/ad_stand_ins.h"
 #include "tests/support/loopback_server.h"
@@ -60,6 +61,8 @@ TEST_F(StartupTest, ASilentServerHoldsTheFirstFrameButCostsNoGameTime) {
   engine::WebSettings::blockingTimeoutSeconds = 0.2;
   constexpr double kFrame = 1.0 / 60.0;
 
+  // The opening cut scene has been seen: the splash goes straight to the menus.
+  engine::Prefs::SetInt(rescue::keys::kMainCutScene, 1);
   engine::Engine engine;
   rescue::scenes::RegisterGameScenes(engine);
   const std::string first = rescue::scenes::FirstSceneName(engine);
@@ -74,10 +77,11 @@ TEST_F(StartupTest, ASilentServerHoldsTheFirstFrameButCostsNoGameTime) {
   EXPECT_EQ(kavo::BuildMediationReport().source, "built-in");
 
   // The game then runs on as it would have: the splash hands over to the menus three seconds on.
+  ASSERT_EQ(first, "Splash");
+  while (engine::Time::unscaledTime() < 2.9) engine.Step(kFrame);
+  EXPECT_EQ(engine.activeSceneName(), "Splash");
   while (engine::Time::unscaledTime() < 3.0 + 2 * kFrame) engine.Step(kFrame);
-  if (first == "Splash") {
-    EXPECT_EQ(engine.activeSceneName(), "MainMenu");
-  }
+  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
   engine.SendApplicationQuit();
 }
 
