@@ -37,6 +37,7 @@ const char* UsageText() {
   --offline               every request to the configuration server fails at once
   --config-ca FILE        an extra certificate authority (PEM) to trust for that server
   --ads-report            headless: print the ad mediation report after the first second, exit 0
+  --ads-debugger          window: open the mediation debugger (F9) at start
   --help                  this text
 )";
 }
@@ -62,6 +63,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.offline = true;
     } else if (a == "--ads-report") {
       o.adsReport = true;
+    } else if (a == "--ads-debugger") {
+      o.adsDebugger = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script" || a == "--data-dir" || a == "--identifier" || a == "--scene" ||

@@ -25,6 +25,7 @@ struct Options {
   bool offline = false;
   std::optional<std::string> configCa;
   bool adsReport = false;  // headless: print the mediation report after the first frames
+  bool adsDebugger = false;  // window: open the mediation debugger at start
   bool help = false;
 };
 

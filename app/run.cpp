@@ -5,6 +5,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ad_overlay.h"
+#include "app/ad_report_text.h"
+#include "app/ad_stage_wiring.h"
 #include "app/autoplay.h"
 #include "app/config_server_setup.h"
 #include "app/game_hooks.h"
@@ -19,9 +22,11 @@
 #include "engine/time/time.h"
 #include "engine/web/web_settings.h"
 #include "game/constant.h"
-#include "game/pref_keys.h"
 #include "kits/autopilot/autopilot.h"
 #include "menus/level_controller.h"
+#include "scenes/direct_start.h"
+#include "scenes/env_scene.h"
+#include "sdks/ad_stage.h"
 #include "scenes/scene_registry.h"
 #ifdef RESCUE_HAS_FRONTEND
 #include "frontend/window.h"
@@ -30,6 +35,8 @@
 namespace rescue::app {
 
 namespace {
+
+constexpr double kAdsReportSeconds = 1.0;
 
 // In scenario runs the engine log goes to stderr, so that stdout carries only the verdict.
 class StderrLogSink : public engine::LogSink {
@@ -46,9 +53,17 @@ engine::Platform ToPlatform(const std::string& name) {
   return engine::Platform::Linux;
 }
 
-// Loads the first scene (or the one asked for) and runs its first frame.
+// The scene asked for; else a mission asked for goes straight to the gameplay scene; else the
+// game's first scene.
+std::string FirstScene(const engine::Engine& engine, const Options& o) {
+  if (o.scene) return *o.scene;
+  if ((o.mode || o.level || o.autoplay) && engine.HasScene(scenes::kEnvScene)) return scenes::kEnvScene;
+  return scenes::FirstSceneName(engine);
+}
+
+// Loads the first scene and runs its first frame.
 bool OpenFirstScene(engine::Engine& engine, const Options& o) {
-  std::string name = o.scene.value_or(scenes::FirstSceneName(engine));
+  std::string name = FirstScene(engine, o);
   if (name.empty()) {
     engine::Log::Info("The game has no scenes yet: running an empty scene");
     engine.CreateScene("Empty");
@@ -59,6 +74,8 @@ bool OpenFirstScene(engine::Engine& engine, const Options& o) {
     engine::Log::Error("No scene named " + name);
     return false;
   }
+  // Straight into a mission: the progress the level screen would have stored first.
+  if (name == scenes::kEnvScene) scenes::StoreFirstUnlocks();
   engine.LoadScene(name);
   PrefetchPackageDocuments();
   engine.Step(o.frameTime);
@@ -80,10 +97,7 @@ int RunScript(engine::Engine& engine, const Options& o, std::shared_ptr<engine::
 // --mode and --level pick the mission the gameplay scene starts, as the menus' buttons would.
 void ApplySelection(const Options& o) {
   if (o.mode) Constant::SelectedMode = *o.mode;
-  if (o.level) {
-    LevelController::SelectedLevel = *o.level;
-    engine::Prefs::SetInt(keys::kLevelNo, *o.level);
-  }
+  if (o.level) scenes::SelectMissionDirectly(Constant::SelectedMode, *o.level);
 }
 
 int RunHeadless(engine::Engine& engine, const Options& o) {
@@ -95,11 +109,25 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
   return 0;
 }
 
+// The mediation report once the first second has run: the document is applied and the loads
+// asked for at start-up have answered.
+int RunAdsReport(engine::Engine& engine, const Options& o) {
+  if (!OpenFirstScene(engine, o)) return 1;
+  while (engine::Time::unscaledTime() < kAdsReportSeconds && !engine::Application::quitRequested()) engine.Step(o.frameTime);
+  for (const std::string& line : AdReportLines()) std::cout << line << '\n';
+  std::cout.flush();
+  return 0;
+}
+
 int RunWindow(engine::Engine& engine, const Options& o) {
 #ifdef RESCUE_HAS_FRONTEND
   auto window = frontend::Window::Open(1280, 720, "Rescue");
   if (window) {
     engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
+    // A person closes the ads; they do not go by themselves as in headless runs.
+    sdks::AdStage::SetAutoClose(false);
+    window->SetOverlay(CurrentAdOverlay, AdOverlayActions());
+    if (o.adsDebugger) window->OpenDebugger();
     ApplySelection(o);
     // With --autoplay the window shows the autopilot playing the mission.
     if (o.autoplay) kits::Autopilot::SetEnabled(true);
@@ -136,7 +164,7 @@ int Run(int argc, char** argv) {
 
   auto memory = std::make_shared<engine::MemoryLogSink>();
   engine::Log::AddSink(memory);
-  if (o.script) {
+  if (o.script || o.adsReport) {
     engine::Log::AddSink(std::make_shared<StderrLogSink>());
   } else {
     engine::Log::AddSink(std::make_shared<engine::ConsoleLogSink>());
@@ -159,8 +187,11 @@ int Run(int argc, char** argv) {
   {
     engine::Engine engine;
     scenes::RegisterGameScenes(engine);
+    AdPauseWiring adPause;
     if (o.script) {
       rc = RunScript(engine, o, memory);
+    } else if (o.adsReport) {
+      rc = RunAdsReport(engine, o);
     } else if (o.autoplay && o.headless) {
       rc = RunAutoplay(engine, o);
     } else if (o.headless) {

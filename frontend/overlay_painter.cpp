@@ -79,7 +79,8 @@ void OverlayPainter::PaintAd(const FullScreenAdView& ad, const OverlayLayout& la
   float y = screen.h * 0.28f;
   y += Centred("Test ad", cx, y, static_cast<int>(26 * s), false, kDim) + 12 * s;
   y += Centred(ad.network, cx, y, static_cast<int>(64 * s), true, kWhite) + 10 * s;
-  y += Centred(ad.kind, cx, y, static_cast<int>(36 * s), false, kAdAccent) + 24 * s;
+  y += Centred(ad.kind, cx, y, static_cast<int>(36 * s), false, kAdAccent) + 8 * s;
+  y += Centred(ad.placement, cx, y, static_cast<int>(18 * s), false, kDim) + 24 * s;
   Centred(Countdown(ad), cx, y, static_cast<int>(30 * s), false, kWhite);
 
   const ScreenRect close = layout.AdCloseButton();
@@ -121,14 +122,21 @@ int OverlayPainter::PaintDebugger(const OverlayView& view, const OverlayLayout& 
   const int visible = std::max(1, static_cast<int>((panel.y + panel.h - y - 8 * s) / lineHeight));
   const int lines = static_cast<int>(view.debuggerLines.size());
   scroll = std::clamp(scroll, 0, std::max(0, lines - visible));
-  for (int i = scroll; i < lines && i < scroll + visible; ++i) {
+  // Long lines wrap inside the panel; the scroll counts report lines.
+  const int wrap = static_cast<int>(panel.x + panel.w - left - 10 * s);
+  const float bottom = panel.y + panel.h - 8 * s;
+  for (int i = scroll; i < lines && y < bottom; ++i) {
     const std::string& line = view.debuggerLines[static_cast<std::size_t>(i)];
+    float height = lineHeight;
     if (!line.empty()) {
       const bool heading = line.front() != ' ';
-      TextRequest request{line, pixels, heading, 0, 0, HAlign::Left};
-      if (auto t = texts_.Get(request)) texts_.Draw(*t, left, y, heading ? kHeading : kWhite);
+      TextRequest request{line, pixels, heading, wrap, 0, HAlign::Left};
+      if (auto t = texts_.Get(request)) {
+        texts_.Draw(*t, left, y, heading ? kHeading : kWhite);
+        height = std::max(lineHeight, static_cast<float>(t->height));
+      }
     }
-    y += lineHeight;
+    y += height;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   return scroll;

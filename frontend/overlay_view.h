@@ -13,6 +13,7 @@ namespace frontend {
 struct FullScreenAdView {
   std::string network;  // e.g. "AdMob"
   std::string kind;     // e.g. "Rewarded video"
+  std::string placement;  // the network's ad unit or placement, in small print; may be empty
   // Rewarded videos: seconds until the reward is earned; 0 once it is; none for other kinds.
   std::optional<double> secondsLeft;
 };

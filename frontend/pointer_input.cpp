@@ -6,6 +6,7 @@ namespace frontend {
 
 void PointerInput::Down(const std::vector<UiNode>& ui, engine::Vec2 point) {
   down_ = true;
+  hasPoint_ = true;
   point_ = point;
   const UiHit hit = HitTest(ui, point);
   pressed_ = hit.button && hit.button->interactable ? hit.button : nullptr;
@@ -15,6 +16,7 @@ void PointerInput::Down(const std::vector<UiNode>& ui, engine::Vec2 point) {
 
 void PointerInput::Move(const std::vector<UiNode>& ui, engine::Vec2 point) {
   point_ = point;
+  hasPoint_ = true;
   if (!down_) return;
   Refresh(ui);
 }
@@ -58,6 +60,13 @@ const engine::GameObject* PointerInput::pressedControl() const {
   if (engine::HoldButton* h = held_.Get()) return &h->gameObject();
   if (engine::Button* b = pressed_.Get(); b && overPressed_) return &b->gameObject();
   return nullptr;
+}
+
+const engine::GameObject* PointerInput::hoveredControl(const std::vector<UiNode>& ui) const {
+  if (down_ || !hasPoint_) return nullptr;
+  const UiHit hit = HitTest(ui, point_);
+  if (hit.button && !hit.button->interactable) return nullptr;
+  return hit.control;
 }
 
 }  // namespace frontend

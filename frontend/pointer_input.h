@@ -20,15 +20,21 @@ class PointerInput {
   void Refresh(const std::vector<UiNode>& ui);
   // Lets go of everything without clicking (the window lost focus).
   void Cancel();
+  // The pointer left the window: nothing is under it any more.
+  void Leave() { hasPoint_ = false; }
 
   bool down() const { return down_; }
   // The control the held-down pointer would click or holds, to be drawn pressed; else null.
   const engine::GameObject* pressedControl() const;
+  // The control a press at the pointer would reach while no button is down, to be drawn
+  // hovered; else null (also over a control that does not react).
+  const engine::GameObject* hoveredControl(const std::vector<UiNode>& ui) const;
 
  private:
   void Hold(engine::HoldButton* hold);
 
   bool down_ = false;
+  bool hasPoint_ = false;
   bool overPressed_ = false;
   engine::Vec2 point_{};
   engine::Ref<engine::Button> pressed_;

@@ -10,7 +10,6 @@ namespace frontend {
 
 namespace {
 
-constexpr float kPressedShade = 0.78f;
 constexpr int kSpriteLabelPixels = 20;  // on the reference canvas
 
 HAlign ToHAlign(engine::TextAnchorKind a) {
@@ -45,25 +44,25 @@ bool HasText(const engine::GameObject& o) {
 }  // namespace
 
 void UiPainter::PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space,
-                              const engine::GameObject* pressed) {
+                              const engine::GameObject* pressed, const engine::GameObject* hovered) {
   for (const UiNode& node : nodes) {
     const auto* rect = node.object->GetComponent<engine::RectTransform>();
     if (!rect) continue;
     const ScreenRect r = space.ToScreen(rect->CanvasRect());
+    const ControlLook look = LookOf(*node.object, pressed, hovered);
     for (const auto& c : node.object->components()) {
       if (!c->enabled()) continue;
       if (auto* image = dynamic_cast<const engine::Image*>(c.get()))
-        PaintImage(*image, r, space.scale(), node.object == pressed);
+        PaintImage(*image, r, space.scale(), look);
       else if (auto* text = dynamic_cast<const engine::Text*>(c.get()))
-        PaintText(*text, r, space.scale());
+        PaintText(*text, r, space.scale(), look);
     }
   }
 }
 
-void UiPainter::PaintImage(const engine::Image& image, const ScreenRect& r, float scale, bool pressed) {
+void UiPainter::PaintImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look) {
   const auto& sprite = image.shownSprite();
-  engine::Color colour = sprite ? Multiply(sprite->color, image.color) : image.color;
-  if (pressed) colour = Shade(colour, kPressedShade);
+  const engine::Color colour = Apply(look, sprite ? Multiply(sprite->color, image.color) : image.color);
   const SDL_Color c = ToSdl(colour);
   if (c.a == 0) return;
   const SDL_FRect dst{r.x, r.y, r.w, r.h};
@@ -92,7 +91,7 @@ void UiPainter::PaintImage(const engine::Image& image, const ScreenRect& r, floa
   }
 }
 
-void UiPainter::PaintText(const engine::Text& text, const ScreenRect& r, float scale) {
+void UiPainter::PaintText(const engine::Text& text, const ScreenRect& r, float scale, ControlLook look) {
   TextRequest request;
   request.text = text.text;
   request.pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
@@ -106,7 +105,8 @@ void UiPainter::PaintText(const engine::Text& text, const ScreenRect& r, float s
   if (!rendered) return;
   const float x = AlignedX(request.align, r.x, r.w, rendered->width);
   const float y = r.y + (r.h - static_cast<float>(rendered->height)) / 2;
-  texts_.Draw(*rendered, x, y, ToSdl(text.color));
+  // Captions keep their colour under the pointer; only a control that does not react dims them.
+  texts_.Draw(*rendered, x, y, ToSdl(look == ControlLook::Disabled ? Apply(look, text.color) : text.color));
 }
 
 void UiPainter::PaintGuiLabels(const engine::Gui& gui) {

@@ -8,6 +8,7 @@
 
 #include "engine/ui/gui.h"
 #include "frontend/canvas_space.h"
+#include "frontend/control_look.h"
 #include "frontend/picture_textures.h"
 #include "frontend/text_cache.h"
 #include "frontend/ui_tree.h"
@@ -19,13 +20,15 @@ class UiPainter {
   UiPainter(SDL_Renderer* renderer, TextCache& texts, PictureTextures& pictures)
       : renderer_(renderer), texts_(texts), pictures_(pictures) {}
 
-  // `pressed` is the control under a held mouse button; it is drawn a little darker.
-  void PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space, const engine::GameObject* pressed);
+  // `pressed` is the control under a held mouse button, `hovered` the one under a free pointer
+  // (either may be null); they and controls that do not react take their looks (control_look.h).
+  void PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space, const engine::GameObject* pressed,
+                     const engine::GameObject* hovered = nullptr);
   void PaintGuiLabels(const engine::Gui& gui);
 
  private:
-  void PaintImage(const engine::Image& image, const ScreenRect& r, float scale, bool pressed);
-  void PaintText(const engine::Text& text, const ScreenRect& r, float scale);
+  void PaintImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look);
+  void PaintText(const engine::Text& text, const ScreenRect& r, float scale, ControlLook look);
 
   SDL_Renderer* renderer_;
   TextCache& texts_;

@@ -66,7 +66,8 @@ struct Window::Impl {
   bool closed = false;
   bool minimized = false;
 
-  std::function<OverlayView()> overlaySource;
+  std::function<OverlayView(bool)> overlaySource;
+  bool debuggerWanted = false;  // asked for before the overlay allowed it
   OverlayActions overlayActions;
   OverlayView overlay;  // as last presented: clicks are judged against what the person saw
   OverlayClick overlayPress = OverlayClick::PassThrough;  // what the mouse went down on
@@ -161,6 +162,7 @@ struct Window::Impl {
     const bool down = key.type == SDL_KEYDOWN;
     if (key.keysym.scancode == SDL_SCANCODE_F9) {
       if (down && overlay.debuggerAllowed) debuggerOpen = !debuggerOpen;
+      debuggerWanted = false;
       return true;
     }
     const bool confirm = key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
@@ -183,6 +185,7 @@ struct Window::Impl {
         ReleaseKeys();
         pointer.Cancel();
         break;
+      case SDL_WINDOWEVENT_LEAVE: pointer.Leave(); break;
       case SDL_WINDOWEVENT_MINIMIZED:
         if (!minimized) SendPause(true);
         minimized = true;
@@ -259,8 +262,11 @@ bool Window::PumpEvents() {
         if (s.debuggerOpen) s.debuggerScroll -= 3 * e.wheel.y;
         break;
       case SDL_MOUSEMOTION:
-        // Only a held button cares where the pointer goes; hovering costs nothing.
-        if (s.pointer.down()) s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
+        // A free pointer only moves the hover look, which the painter finds once a frame.
+        if (s.pointer.down())
+          s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
+        else
+          s.pointer.Move({}, s.CanvasPoint(e.motion.x, e.motion.y));
         break;
       default: break;
     }
@@ -281,10 +287,15 @@ void Window::Present(engine::Engine& engine) {
 
   WorldPainter(s.renderer, *s.texts).Paint(engine, w, h);
   UiPainter ui(s.renderer, *s.texts, *s.pictures);
-  ui.PaintCanvases(CollectUi(engine), CanvasSpace(w, h), s.pointer.pressedControl());
+  const std::vector<UiNode> nodes = CollectUi(engine);
+  ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes));
   ui.PaintGuiLabels(engine.gui());
   if (s.overlaySource) {
-    s.overlay = s.overlaySource();
+    s.overlay = s.overlaySource(s.debuggerOpen || s.debuggerWanted);
+    if (s.debuggerWanted && s.overlay.debuggerAllowed) {
+      s.debuggerOpen = true;
+      s.debuggerWanted = false;
+    }
     if (!s.overlay.debuggerAllowed) s.debuggerOpen = false;
     // An ad or alert that comes up under a held game button takes the pointer from it.
     if ((s.overlay.ad || s.overlay.alert) && s.pointer.down()) s.pointer.Cancel();
@@ -322,10 +333,12 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
   }
 }
 
-void Window::SetOverlay(std::function<OverlayView()> source, OverlayActions actions) {
+void Window::SetOverlay(std::function<OverlayView(bool)> source, OverlayActions actions) {
   impl_->overlaySource = std::move(source);
   impl_->overlayActions = std::move(actions);
 }
+
+void Window::OpenDebugger() { impl_->debuggerWanted = true; }
 
 bool Window::SaveScreenshot(const std::string& path) {
   Impl& s = *impl_;

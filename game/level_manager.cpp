@@ -5,8 +5,10 @@
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
+#include "engine/settings/prefs.h"
 #include "game/constant.h"
 #include "game/game_controller.h"
+#include "game/pref_keys.h"
 #include "kits/car/car_controller.h"
 #include "menus/level_controller.h"
 
@@ -83,6 +85,9 @@ engine::GameObject* LevelManager::SelectLevelObject(const std::vector<engine::Ga
     curLevel = count - 1;
   }
   LevelController::SelectedLevel = curLevel + 1;
+  // The mini-map follows "LevelNo"; a mission entered by next level, retry or without the menus
+  // never pressed a level button, so the level played is stored here.
+  if (engine::Prefs::GetInt(keys::kLevelNo, 0) != curLevel + 1) engine::Prefs::SetInt(keys::kLevelNo, curLevel + 1);
   engine::GameObject* level = list[curLevel];
   if (!level) engine::Log::Error("LevelManager: level object " + std::to_string(curLevel + 1) + " of mode " +
                                  std::to_string(mode) + " is not set; no level is set up");

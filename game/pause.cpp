@@ -13,6 +13,7 @@
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "game/pref_keys.h"
+#include "game/scene_loading.h"
 #include "game/shared_names.h"
 #include "game/sound_controller.h"
 #include "menus/level_controller.h"
@@ -163,7 +164,9 @@ void Pause::Home() {
   Click();
   Show(Loading_img, true);
   engine::Time::SetTimeScale(1);
-  engine::Engine::Current().LoadScene(names::kMainMenuScene);
+  // The loading picture covers the whole screen and catches every press: it must not stay up
+  // when there is no menu to go to.
+  if (!LoadSceneIfRegistered(names::kMainMenuScene, "Pause")) Show(Loading_img, false);
 }
 
 void Pause::Retry() {
@@ -193,7 +196,7 @@ void Pause::NextLevel() {
     LevelController::SelectedLevel = last;
     engine::Log::Info("Last level of mode " + std::to_string(mode) + " completed");
     engine::Time::SetTimeScale(1);
-    engine.LoadScene(names::kMainMenuScene);
+    LoadSceneIfRegistered(names::kMainMenuScene, "Pause");
     return;
   }
   engine.LoadScene(engine.activeSceneName());

@@ -4,15 +4,12 @@
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
-#include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/constant.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "game/pause.h"
-#include "game/pref_keys.h"
 #include "kits/autopilot/autopilot.h"
-#include "menus/level_controller.h"
+#include "scenes/direct_start.h"
 #include "scenes/env_scene.h"
 
 namespace rescue::scenes {
@@ -39,9 +36,7 @@ MissionResult PlayMissionWithAutopilot(engine::Engine& engine, const MissionRun&
     result.reason = "there is no scene \"Env\"";
     return result;
   }
-  Constant::SelectedMode = run.mode;
-  LevelController::SelectedLevel = run.level;
-  engine::Prefs::SetInt(keys::kLevelNo, run.level);
+  SelectMissionDirectly(run.mode, run.level);
   engine::Time::SetTimeScale(1);
   kits::Autopilot::SetEnabled(true);
   engine.LoadScene(kEnvScene);

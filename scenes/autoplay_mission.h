@@ -1,7 +1,7 @@
 #pragma once
 // One mission of the gameplay scene played by the autopilot from the first frame to the end,
 // the way the headless autoplay command and the level tests run it: the mission is selected as
-// the level buttons would (mode, level and the "LevelNo" the mini-map follows), "Env" is loaded
+// the level screen and its buttons would (scenes/direct_start.h), "Env" is loaded
 // and frames run on the virtual clock until the complete panel or game over shows.
 #include <string>
 

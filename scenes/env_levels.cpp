@@ -63,6 +63,18 @@ GameObject& Vehicle(GameObject& level, int mode, const LevelData& data, const En
   return player;
 }
 
+// The vehicle pulled in at the last checkpoint, shown instead of the player's vehicle by the
+// level's ClickEvent.
+GameObject& AnimTruck(GameObject& level, int mode, const LevelData& data) {
+  GameObject& truck = Placed(level, "animTruck", data.checkpoints.back());
+  if (mode == 0)
+    Paint(truck, engine::Shape::Box, {2, 4.2f}, {0.96f, 0.96f, 0.96f, 1}, 3, "+");
+  else
+    Paint(truck, engine::Shape::Circle, {5, 5}, {0.35f, 0.42f, 0.3f, 1}, 7, "H");
+  truck.SetActive(false);
+  return truck;
+}
+
 void AddVehicleCamera(GameController_& controller, GameObject& level, int mode, GameObject& vehicle) {
   GameObject& object = level.CreateChild(mode == 0 ? "rcCamera" : "heliCamera");
   auto& camera = object.AddComponent<engine::Camera>();
@@ -181,6 +193,7 @@ EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, c
     Zone(entry, kEntrySize, kEntrySize);
     Paint(entry, engine::Shape::Circle, {kEntrySize, kEntrySize}, {0.2f, 0.9f, 0.4f, 1}, 2, "IN");
     Checkpoints(controller, level, mode, data);
+    controller.animTruck = &AnimTruck(level, mode, data);
     AddArrow(vehicle, controller);
     Hazards(level, data);
     Stones(level, data);

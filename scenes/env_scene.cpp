@@ -20,6 +20,7 @@
 #include "scenes/env_on_foot.h"
 #include "scenes/env_ui.h"
 #include "scenes/level_table.h"
+#include "scenes/mini_map_level.h"
 #include "scenes/persistent_objects.h"
 
 namespace rescue::scenes {
@@ -58,13 +59,16 @@ void Balls(engine::Scene& scene) {
   }
 }
 
-// The mini-map follows the vehicle of the level last chosen on a level button ("LevelNo"),
-// among the vehicles of the mode being played.
-void AddMiniMap(const EnvLevels& mode0, const EnvLevels& mode1) {
+// The mini-map follows the vehicle of the level played ("LevelNo", which the level set-up keeps
+// in step), among the vehicles of the mode being played.
+void AddMiniMap(const EnvLevels& mode0, const EnvLevels& mode1, LevelManager& levels) {
   kits::MiniMap& map = kits::MiniMap::Create(nullptr, "MiniMap");
   map.markers = Constant::SelectedMode == 0 ? mode0.vehicles : mode1.vehicles;
   map.index = engine::Prefs::GetInt(keys::kLevelNo, 0) - 1;
   map.worldRadius = 80;
+  auto& follow = map.gameObject().AddComponent<MiniMapLevel>();
+  follow.levels = &levels;
+  follow.map = &map;
 }
 
 }  // namespace
@@ -106,7 +110,7 @@ void BuildEnvScene(engine::Scene& scene) {
   levels.LevelList = mode0.levels;
   levels.LevelsList2 = mode1.levels;
 
-  AddMiniMap(mode0, mode1);
+  AddMiniMap(mode0, mode1, levels);
 
   scene.CreateObject("Autopilot").AddComponent<kits::Autopilot>();
   auto& director = scene.CreateObject("AutoplayDirector").AddComponent<AutoplayDirector>();

@@ -5,6 +5,8 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/ui_builder.h"
+#include "game/game_controller.h"
+#include "game/level_manager.h"
 #include "game/pause.h"
 #include "game/switch_controlls.h"
 #include "kits/car/car_controls.h"
@@ -78,6 +80,14 @@ void BuildHud(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& o
                    [c = engine::Ref<SwitchControlls_>(controls)] {
                      if (SwitchControlls_* live = c.Get()) live->SwitchPanel();
                    });
+  // Hands the running level over to its delivery picture (animTruck) and counts a checkpoint
+  // result. It counts one without a checkpoint, so play never shows it; it is there for the
+  // scene's own sequences and tools.
+  GameObject& clickEvent = engine::UiButton(hud, "ClickEvent", "DELIVER", kTopRight, {-600, 40}, {130, 56}, [] {
+                             if (LevelManager* levels = LevelManager::instance.Get())
+                               if (GameController_* controller = levels->gameController.Get()) controller->ClickEvent();
+                           }).gameObject();
+  clickEvent.SetActive(false);
   // The first hint; hidden for good once the first checkpoint result comes in.
   out.animationbtn = &engine::UiText(ui, "animationbtn", "Get to your vehicle, then park in each checkpoint for 3 seconds",
                                      kTop, {0, 105}, {900, 32}, 22)

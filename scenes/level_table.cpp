@@ -51,7 +51,10 @@ class LevelReader {
     if (auto e = Pose(entry_, "entry", level.entry, false)) return e;
 
     const JsonNode checkpoints = entry_["checkpoints"];
-    if (!checkpoints.IsArray() || checkpoints.Count() == 0) return FieldError{"checkpoints must be a list of at least one point"};
+    // Every second checkpoint delivers a patient, so an odd last one would open the patient
+    // notification over the complete panel.
+    if (!checkpoints.IsArray() || checkpoints.Count() == 0 || checkpoints.Count() % 2 != 0)
+      return FieldError{"checkpoints must be a list of an even number of points"};
     for (int i = 0; i < checkpoints.Count(); ++i) {
       GroundPose p;
       if (auto e = PoseOf(checkpoints[i], "checkpoints[" + std::to_string(i) + "]", p, false)) return e;

@@ -3,10 +3,14 @@
 #include "engine/core/engine.h"
 #include "scenes/cut_scene.h"
 #include "scenes/env_scene.h"
+#include "scenes/main_menu_scene.h"
+#include "scenes/splash_scene.h"
 
 namespace rescue::scenes {
 
 void RegisterGameScenes(engine::Engine& engine) {
+  engine.RegisterScene(kSplashScene, BuildSplashScene);
+  engine.RegisterScene(kMainMenuScene, BuildMainMenuScene);
   engine.RegisterScene(kEnvScene, BuildEnvScene);
   engine.RegisterScene(kCutScene, BuildCutScene);
 }

@@ -34,7 +34,7 @@ class AutoplayCommandTest : public ::testing::Test {
   }
 
   CommandRun Rescue(const std::string& arguments) {
-    const std::string command = std::string(RESCUE_BINARY) + " --headless --autoplay --data-dir " + folder.string() +
+    const std::string command = std::string(RESCUE_BINARY) + " --headless --offline --autoplay --data-dir " + folder.string() +
                                 " " + arguments + " 2>&1";
     CommandRun run;
     FILE* pipe = popen(command.c_str(), "r");
@@ -65,7 +65,7 @@ TEST_F(AutoplayCommandTest, AMissionEndingInGameOverPrintsWhyAndExitsOne) {
   engine::Resources::Override(
       "Levels", R"({"mode0": [{"countdown": 3, "reward": 10, "playerStart": {"x": -15, "z": -98, "yaw": 0},
                    "vehicle": {"x": -18, "z": -86, "yaw": 0}, "entry": {"x": -15, "z": -86},
-                   "checkpoints": [{"x": -20, "z": 40}]}], "mode1": []})");
+                   "checkpoints": [{"x": -20, "z": 40}, {"x": -20, "z": 60}]}], "mode1": []})");
   int status = -1;
   std::string out;
   {

@@ -22,10 +22,13 @@ using rescue::testing::TestCertificate;
 // Each test sets the server's switches as a command line would; they go back afterwards.
 class ConfigServerTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Log::AddSink(log); }
+  void SetUp() override {
+    engine::Log::AddSink(log);
+    ConfigServer::offline = false;  // these tests run servers of their own on 127.0.0.1
+  }
   void TearDown() override {
     ConfigServer::baseUrl = savedBase;
-    ConfigServer::offline = false;
+    ConfigServer::offline = savedOffline;
     ConfigServer::extraCaFile.clear();
     MainThreadQueue::Instance().Drain();
     engine::Log::RemoveSink(log);
@@ -39,6 +42,7 @@ class ConfigServerTest : public ::testing::Test {
 
   std::shared_ptr<engine::MemoryLogSink> log = std::make_shared<engine::MemoryLogSink>();
   const std::string savedBase = ConfigServer::baseUrl;
+  const bool savedOffline = ConfigServer::offline;
 };
 
 TEST_F(ConfigServerTest, CoversOnlyAddressesUnderTheBase) {
@@ -185,6 +189,9 @@ TEST_F(ConfigServerTest, ExtraAuthorityIsTrustedForTheServerOnly) {
   ConfigServer::extraCaFile = certificate.folder() + "/missing.pem";
   auto missing = Fetch(ConfigServer::Url("doc.json"));
   EXPECT_TRUE(missing->isNetworkError());
+  EXPECT_NE(missing->error().find("extra certificate authority cannot be read: " + ConfigServer::extraCaFile),
+            std::string::npos)
+      << missing->error();
   EXPECT_EQ(tls.Hits("/config/doc.json"), 1);
 }
 

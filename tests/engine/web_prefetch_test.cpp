@@ -29,12 +29,13 @@ class WebPrefetchTest : public ::testing::Test {
   void TearDown() override {
     WebPrefetch::DropUnclaimed();
     engine::ConfigServer::baseUrl = savedBase;
-    engine::ConfigServer::offline = false;
+    engine::ConfigServer::offline = savedOffline;
     MainThreadQueue::Instance().Drain();
   }
 
   LoopbackServer server;
   const std::string savedBase = engine::ConfigServer::baseUrl;
+  const bool savedOffline = engine::ConfigServer::offline;
 };
 
 TEST_F(WebPrefetchTest, RequestTakesOverThePrefetchInsteadOfSendingAgain) {

@@ -69,7 +69,7 @@ TEST(OverlayLayoutTest, EveryPartStaysOnScreenInWindowsOfAnyShape) {
 TEST(OverlayLayoutTest, AnAdTakesEveryClickAndOnlyItsCloseButtonClosesIt) {
   const OverlayLayout layout(1280, 720);
   OverlayView view;
-  view.ad = frontend::FullScreenAdView{"AdMob", "Rewarded video", 3.0};
+  view.ad = frontend::FullScreenAdView{"AdMob", "Rewarded video", "", 3.0};
   view.alert = "Rewarded video not available, Try again later.";
   view.banners = {{"AdMob", BannerAnchor::Bottom, BannerSizeClass::Banner}};
   const ScreenRect close = layout.AdCloseButton();

@@ -205,7 +205,6 @@ void MissionTest::LoadMission(int mode, int level, const MissionSetup& s) {
   LevelController::SelectedLevel = level;
   const MissionSetup copy = s;
   engine.RegisterScene("Env", [copy](engine::Scene& scene) { BuildMissionScene(scene, copy); });
-  engine.RegisterScene("MainMenu", [](engine::Scene&) {});
   engine.LoadSceneNow("Env");
   Frames(1);
 }

@@ -50,8 +50,9 @@ class GameTest : public EngineTest {
 
 class MissionTest : public GameTest {
  protected:
-  // Registers "Env" (the mission scene) and "MainMenu" (empty), selects the mission, loads "Env"
-  // and runs its first frame.
+  // Registers "Env" (the mission scene), selects the mission, loads "Env" and runs its first
+  // frame. There is no "MainMenu" here: the way back to the real menus is tested with the game's
+  // own scenes (tests/scenes).
   void LoadMission(int mode, int level, const MissionSetup& setup = {});
   // Closes the objective (its button) and runs one frame, so that the level's controller starts.
   void StartLevel();

@@ -136,19 +136,23 @@ TEST_F(PauseTest, RetryAfterGameOverReloadsTheSameLevelAtFullSpeed) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
-TEST_F(PauseTest, HomeFromThePausePanelGoesToTheMenusAtFullSpeed) {
+// The loading picture covers the screen and catches every press; without a menu to go to it must
+// not stay up.
+TEST_F(PauseTest, HomeWithoutAMenuSceneTakesTheLoadingPictureDownAgain) {
   StartMission(0, 2);
   Press("UI/PausePanel");
   Press("pausePanel/Home");
-  EXPECT_TRUE(Active("UI/Loading_img"));
+  EXPECT_FALSE(Active("UI/Loading_img"));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(LogHas("Pause: there is no scene \"MainMenu\" to go to; staying in Env"));
   Frames(1);
-  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+  EXPECT_EQ(engine.activeSceneName(), "Env");
+  EXPECT_TRUE(Active("UI/pausePanel"));  // still usable: Resume and Retry are there
 }
 
 class LastLevelTest : public PauseTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(LastLevelTest, NextLevelAfterTheLastLevelOfTheModeGoesBackToTheMenus) {
+TEST_P(LastLevelTest, NextLevelAfterTheLastLevelOfTheModeAsksForTheMenus) {
   const int mode = GetParam();
   const int last = Constant::LevelCount(mode);
   WinNewest(mode, last);
@@ -156,8 +160,10 @@ TEST_P(LastLevelTest, NextLevelAfterTheLastLevelOfTheModeGoesBackToTheMenus) {
   Press("gameComplete/NextLevel");
   EXPECT_EQ(LevelController::SelectedLevel, last);
   EXPECT_TRUE(LogHas("Last level of mode " + std::to_string(mode) + " completed"));
+  // Only the game's real menu scene can take the player on (tests/scenes); here there is none.
+  EXPECT_TRUE(LogHas("Pause: there is no scene \"MainMenu\" to go to"));
   Frames(2);
-  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+  EXPECT_EQ(engine.activeSceneName(), "Env");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LastLevelTest, ::testing::Values(0, 1));

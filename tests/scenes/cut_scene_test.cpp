@@ -21,7 +21,6 @@ class CutSceneTest : public SceneTest {
 };
 
 TEST_F(CutSceneTest, TheAmbulanceDrivesToTheAccidentTheEnemiesComeHalfWayAndTheMenuFollows) {
-  engine.RegisterScene("MainMenu", [](engine::Scene&) {});
   Open();
   const engine::Vec3 start = At("ambulance")->transform.position();
   EXPECT_FALSE(Active("enemieEnable"));
@@ -39,25 +38,16 @@ TEST_F(CutSceneTest, TheAmbulanceDrivesToTheAccidentTheEnemiesComeHalfWayAndTheM
   EXPECT_EQ(engine.activeSceneName(), "CutScene");
   RunSeconds(Script().holdSeconds + 0.2);
   EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+  EXPECT_TRUE(Active("MenuCanvas/mainMenuPanel"));  // the real menu, ready to use
   EXPECT_EQ(engine::Prefs::GetInt(keys::kMainCutScene, 0), 1);
 }
 
-TEST_F(CutSceneTest, WithoutAMainMenuTheLastShotStaysOnScreen) {
-  Open();
-  RunSeconds(Script().driveSeconds + Script().holdSeconds + 0.5);
-  EXPECT_TRUE(Script().finished());
-  EXPECT_EQ(engine.activeSceneName(), "CutScene");
-  EXPECT_TRUE(LogHas("CutScene: there is no scene \"MainMenu\" to go to; staying in CutScene"));
-}
-
-TEST_F(CutSceneTest, ShownBeforeItDoesNotPlayAgain) {
+TEST_F(CutSceneTest, ShownBeforeItGoesStraightToTheMenu) {
   engine::Prefs::SetInt(keys::kMainCutScene, 1);
   Open();
-  const engine::Vec3 start = At("ambulance")->transform.position();
-  RunSeconds(Script().driveSeconds + Script().holdSeconds + 0.5);
-  EXPECT_EQ(At("ambulance")->transform.position(), start);
-  EXPECT_FALSE(Active("enemieEnable"));
-  EXPECT_FALSE(Script().finished());
+  Frames(1);
+  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+  EXPECT_EQ(engine::Prefs::GetInt(keys::kMainCutScene, 0), 1);
 }
 
 }  // namespace

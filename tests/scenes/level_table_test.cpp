@@ -63,6 +63,7 @@ TEST_F(LevelTableTest, LevelsGrowFromEasyToHard) {
     EXPECT_EQ(table.Level(mode, last).checkpoints.size(), 8u);
     for (int n = 2; n <= last; ++n) {
       EXPECT_GE(table.Level(mode, n).checkpoints.size(), table.Level(mode, n - 1).checkpoints.size()) << n;
+      EXPECT_EQ(table.Level(mode, n).checkpoints.size() % 2, 0u) << "every checkpoint pair carries one patient: " << n;
       EXPECT_GT(table.Level(mode, n).reward, table.Level(mode, n - 1).reward) << n;
     }
     auto pace = [&](int n) { return table.Level(mode, n).countdown / RouteLength(table.Level(mode, n)); };
@@ -179,7 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"mode0 is not a list of levels", "mode1 is not a list of levels"}, 15},
         BrokenCase{"NoCheckpoints", With(R"({"countdown": 90, "reward": 100, "playerStart": {"x": 1, "z": 2, "yaw": 0},
                      "vehicle": {"x": 3, "z": 4, "yaw": 90}, "entry": {"x": 5, "z": 6}, "checkpoints": []})"),
-                   {"mode 0 level 1: checkpoints must be a list of at least one point; it plays the built-in level"}, 1},
+                   {"mode 0 level 1: checkpoints must be a list of an even number of points; it plays the built-in level"}, 1},
+        // Every second checkpoint delivers a patient: an odd last one has no patient to deliver.
+        BrokenCase{"OddCheckpoints", With(R"({"countdown": 90, "reward": 100, "playerStart": {"x": 1, "z": 2, "yaw": 0},
+                     "vehicle": {"x": 3, "z": 4, "yaw": 90}, "entry": {"x": 5, "z": 6},
+                     "checkpoints": [{"x": 1, "z": 1}, {"x": 2, "z": 2}, {"x": 3, "z": 3}]})", 3),
+                   {"mode 0 level 4: checkpoints must be a list of an even number of points"}, 1},
         BrokenCase{"CountdownAsText", With(R"({"countdown": "90", "reward": 100})", 2),
                    {"mode 0 level 3: countdown is not a number"}, 1},
         BrokenCase{"NoTime", With(R"({"countdown": 0, "reward": 100})", 4), {"mode 0 level 5: countdown must be above 0"}, 1},
@@ -189,15 +195,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"mode 0 level 15: checkpoints[1].x is not a number"}, 1},
         BrokenCase{"FlatHazard", With(R"({"countdown": 90, "reward": 5, "playerStart": {"x": 1, "z": 2, "yaw": 0},
                      "vehicle": {"x": 3, "z": 4, "yaw": 90}, "entry": {"x": 5, "z": 6},
-                     "checkpoints": [{"x": 1, "z": 1}], "hazards": [{"x": 1, "z": 1, "width": -1, "depth": 2}]})", 6),
+                     "checkpoints": [{"x": 1, "z": 1}, {"x": 2, "z": 2}], "hazards": [{"x": 1, "z": 1, "width": -1, "depth": 2}]})", 6),
                    {"mode 0 level 7: hazards[0] must have a positive width and depth"}, 1},
         BrokenCase{"UnknownPickup", With(R"({"countdown": 90, "reward": 5, "playerStart": {"x": 1, "z": 2, "yaw": 0},
                      "vehicle": {"x": 3, "z": 4, "yaw": 90}, "entry": {"x": 5, "z": 6},
-                     "checkpoints": [{"x": 1, "z": 1}], "pickups": [{"x": 1, "z": 1, "tag": "Coin"}]})", 8),
+                     "checkpoints": [{"x": 1, "z": 1}, {"x": 2, "z": 2}], "pickups": [{"x": 1, "z": 1, "tag": "Coin"}]})", 8),
                    {"mode 0 level 9: pickups[0].tag must be \"Health_\" or \"PikSword\""}, 1},
         BrokenCase{"StonesWithoutInterval", With(R"({"countdown": 90, "reward": 5, "playerStart": {"x": 1, "z": 2, "yaw": 0},
                      "vehicle": {"x": 3, "z": 4, "yaw": 90}, "entry": {"x": 5, "z": 6},
-                     "checkpoints": [{"x": 1, "z": 1}], "stones": {"x": 1, "z": 1, "interval": 0}})", 9),
+                     "checkpoints": [{"x": 1, "z": 1}, {"x": 2, "z": 2}], "stones": {"x": 1, "z": 1, "interval": 0}})", 9),
                    {"mode 0 level 10: stones.interval must be above 0"}, 1},
         BrokenCase{"FractionalReward", With(R"({"countdown": 90, "reward": 10.5})", 1),
                    {"mode 0 level 2: reward must be a whole number of cash from 0"}, 1},
@@ -209,7 +215,7 @@ TEST_F(LevelTableTest, AGoodEntryIsReadFieldByField) {
   const LevelTable table = LevelTable::Parse(With(
       R"({"countdown": 75.5, "reward": 320, "playerStart": {"x": -1, "z": -2, "yaw": 45},
           "vehicle": {"x": 3, "z": 4, "yaw": 180}, "entry": {"x": 5, "z": 6},
-          "checkpoints": [{"x": 10, "z": 20}, {"x": 30, "z": 40}, {"x": 50, "z": 60}],
+          "checkpoints": [{"x": 10, "z": 20}, {"x": 30, "z": 40}, {"x": 50, "z": 60}, {"x": 70, "z": 80}],
           "hazards": [{"x": 7, "z": 8, "width": 2, "depth": 3, "solid": true}],
           "stones": {"x": 9, "z": 10, "interval": 2.5},
           "pickups": [{"x": 11, "z": 12, "tag": "PikSword"}]})",
@@ -221,7 +227,7 @@ TEST_F(LevelTableTest, AGoodEntryIsReadFieldByField) {
   EXPECT_FLOAT_EQ(l.playerStart.yaw, 45);
   EXPECT_FLOAT_EQ(l.vehicle.yaw, 180);
   EXPECT_FLOAT_EQ(l.entry.z, 6);
-  ASSERT_EQ(l.checkpoints.size(), 3u);
+  ASSERT_EQ(l.checkpoints.size(), 4u);
   EXPECT_FLOAT_EQ(l.checkpoints[2].x, 50);
   ASSERT_EQ(l.hazards.size(), 1u);
   EXPECT_TRUE(l.hazards[0].solid);

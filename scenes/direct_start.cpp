@@ -1,0 +1,23 @@
+#include "scenes/direct_start.h"
+
+#include "engine/settings/prefs.h"
+#include "game/constant.h"
+#include "game/pref_keys.h"
+#include "menus/level_controller.h"
+
+namespace rescue::scenes {
+
+void StoreFirstUnlocks() {
+  for (int mode : {0, 1})
+    if (!engine::Prefs::HasKey(keys::UnlockKey(mode))) engine::Prefs::SetInt(keys::UnlockKey(mode), 1);
+}
+
+void SelectMissionDirectly(int mode, int level) {
+  StoreFirstUnlocks();
+  Constant::SelectedMode = mode;
+  LevelController::SelectedLevel = level;
+  engine::Prefs::SetInt(keys::kLevelCheck, level - 1);
+  engine::Prefs::SetInt(keys::kLevelNo, level);
+}
+
+}  // namespace rescue::scenes
