@@ -51,7 +51,6 @@ void AdMediationServerController::SendEarly() {
   baseURL = engine::ConfigServer::Url("AdsMediation/");
   packagesURL = engine::Application::identifier() + ".json";
   early_ = engine::WebRequest::Get(DocumentUrl());
-  earlySentAt_ = std::chrono::steady_clock::now();
   early_->Send();
 }
 
@@ -70,16 +69,9 @@ void AdMediationServerController::DownloadAdsData(KavoAdsManager* manager) {
   const std::string url = DocumentUrl();
 
   // The request put in flight when the manager was created, if it asked for this document.
-  std::shared_ptr<engine::WebRequest> www;
-  std::optional<std::chrono::steady_clock::time_point> sentAt;
-  if (early_ && early_->url() == url) {
-    www = early_;
-    sentAt = earlySentAt_;
-  } else {
-    www = engine::WebRequest::Get(url);
-  }
+  std::shared_ptr<engine::WebRequest> www = early_ && early_->url() == url ? early_ : engine::WebRequest::Get(url);
   early_.reset();
-  www = manager->GetAdsJson(www, sentAt);
+  www = manager->GetAdsJson(www);
 
   const engine::GameObject& managerObject = manager->gameObject();
   if (www->isHttpError()) {

@@ -6,10 +6,9 @@
 // "AdsData" is read instead; when that does not parse, ads are switched off. One per run,
 // created on first use; main thread only.
 //
-// The request may be put in flight early (SendEarly, when the manager is created); the
-// manager's first frame then only waits for the rest of it, bounded by
-// engine::WebSettings::blockingTimeoutSeconds counted from the send.
-#include <chrono>
+// The request is put in flight early (SendEarly, when the manager is created, which also takes
+// over a prefetch of the same address); the manager's first frame then waits for it, bounded by
+// engine::WebSettings::blockingTimeoutSeconds.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,7 +63,6 @@ class AdMediationServerController : public engine::Object {
   std::string DocumentUrl() const;
 
   std::shared_ptr<engine::WebRequest> early_;
-  std::chrono::steady_clock::time_point earlySentAt_{};
 };
 
 }  // namespace kavo

@@ -5,9 +5,9 @@
 
 #include "ads/kavo_constants.h"
 #include "ads/kavo_logs_manager.h"
-#include "engine/resources/resources.h"
 #include "ads/kavo_scene_lookup.h"
 #include "engine/core/game_object.h"
+#include "engine/resources/resources.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
 #include "native/kavo_native_alert.h"
@@ -42,7 +42,7 @@ void KavoAdsManager::Awake() {
   }
   gInstance = this;
   detail::KeepAcrossSceneLoads(*this);
-  // In flight from now on; the first frame waits only for what is left of it.
+  // In flight from now on, so that the first frame finds it under way.
   AdMediationServerController::Instance().SendEarly();
 }
 
@@ -67,14 +67,8 @@ void KavoAdsManager::Start() {
 
 void KavoAdsManager::OnDestroy() { UnsubscribeEverything(); }
 
-std::shared_ptr<engine::WebRequest> KavoAdsManager::GetAdsJson(std::shared_ptr<engine::WebRequest> www,
-                                                               std::optional<std::chrono::steady_clock::time_point> sentAt) {
-  double bound = engine::WebSettings::blockingTimeoutSeconds;
-  if (sentAt) {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - *sentAt).count();
-    bound = std::max(0.0, bound - elapsed);
-  }
-  www->SendAndWait(bound);
+std::shared_ptr<engine::WebRequest> KavoAdsManager::GetAdsJson(std::shared_ptr<engine::WebRequest> www) {
+  www->SendAndWait(engine::WebSettings::blockingTimeoutSeconds);
   return www;
 }
 
@@ -164,27 +158,35 @@ void KavoAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
 
 void KavoAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete rewardedcallback) {
   if (!ShouldProceedForAds()) return;
-  // Without a named owner the callback belongs to the screen that asked: the first object of
-  // the scene active now stands for it.
-  engine::Ref<engine::Object> screen;
+  // Without a named owner the callback belongs to the screen that asked: the scene active now.
+  // A scene load destroys every root object of the old scene; while any of them lives, the
+  // requester's scene is still loaded.
+  std::vector<engine::Ref<engine::Object>> screen;
   if (engine::Engine* current = engine::Engine::TryCurrent())
-    if (engine::Scene* active = current->activeScene(); active && !active->roots().empty())
-      screen = active->roots().front().get();
-  StoreRewardedCallback(std::move(rewardedcallback), screen);
+    if (engine::Scene* active = current->activeScene())
+      for (const auto& root : active->roots())
+        if (!root->pendingDestroy()) screen.emplace_back(root.get());
+  StoreRewardedCallback(std::move(rewardedcallback), std::move(screen));
   DispatchRewarded(placeholderName);
 }
 
 void KavoAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, const engine::Component& owner,
                                        OnRewardedComplete rewardedcallback) {
   if (!ShouldProceedForAds()) return;
-  StoreRewardedCallback(std::move(rewardedcallback), engine::Ref<engine::Object>(const_cast<engine::Component*>(&owner)));
+  StoreRewardedCallback(std::move(rewardedcallback), {engine::Ref<engine::Object>(const_cast<engine::Component*>(&owner))});
   DispatchRewarded(placeholderName);
 }
 
-void KavoAdsManager::StoreRewardedCallback(OnRewardedComplete callback, engine::Ref<engine::Object> owner) {
+void KavoAdsManager::StoreRewardedCallback(OnRewardedComplete callback, std::vector<engine::Ref<engine::Object>> owners) {
   tmpOnRewardedComplete = std::move(callback);
-  rewardOwner_ = owner;
-  rewardOwnerGuarded_ = owner.Alive();
+  rewardOwners_ = std::move(owners);
+}
+
+bool KavoAdsManager::RewardOwnerGone() const {
+  if (rewardOwners_.empty()) return false;  // nobody to watch: the callback is the caller's business
+  for (const auto& owner : rewardOwners_)
+    if (owner.Alive()) return false;
+  return true;
 }
 
 void KavoAdsManager::DispatchRewarded(PlaceholderName placeholderName) {
@@ -235,7 +237,7 @@ void KavoAdsManager::ReportReward() {
   // A copy: the callback may ask for the next video, which replaces the stored one while it runs.
   OnRewardedComplete callback = tmpOnRewardedComplete;
   if (!callback) return;
-  if (rewardOwnerGuarded_ && !rewardOwner_) {
+  if (RewardOwnerGone()) {
     Trace("Rewarded callback not called: whoever asked for the video is gone");
     return;
   }

@@ -8,7 +8,6 @@
 // applied (ad_mediation_server_controller.h), and a complete one initialises the networks
 // (kavo_ads_manager_startup.cpp). Dispatch is in kavo_ads_manager.cpp, the network adapters
 // and their handlers in kavo_ads_manager_adapters.cpp.
-#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -77,7 +76,8 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   // placeholder is missing) and receives the reward of whatever video reports one next. When
   // every listed network was tried and none could show, the player sees a native alert.
   // The callback is dropped instead of called once the scene that was active when it was stored
-  // has been unloaded (its owner is gone); give `owner` to tie it to one component instead.
+  // has been unloaded (its owner went with it); give `owner` to tie it to that component instead,
+  // e.g. one that survives scene loads.
   void ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete rewardedcallback);
   void ShowRewardedVideo(PlaceholderName placeholderName, const engine::Component& owner,
                          OnRewardedComplete rewardedcallback);
@@ -93,10 +93,10 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   bool isDevBannerHide() const { return _isDevBannerHide; }
 
   // ---- the configuration (Part of the start-up; public for the controller and tests) ----
-  // Sends `www` (unless in flight already) and waits for it, bounded by what is left of the
-  // web settings' blocking timeout since `sentAt`. Returns the same request.
-  std::shared_ptr<engine::WebRequest> GetAdsJson(std::shared_ptr<engine::WebRequest> www,
-                                                 std::optional<std::chrono::steady_clock::time_point> sentAt = {});
+  // Sends `www` (unless it is in flight already) and holds the frame until it is done, bounded
+  // by the web settings' blocking timeout (counted from a prefetch of the same address, if the
+  // request took one over). Returns the same request.
+  std::shared_ptr<engine::WebRequest> GetAdsJson(std::shared_ptr<engine::WebRequest> www);
   // Keeps nothing: every start downloads again.
   void SaveAdsDataToFile(std::string_view jsonString);
   // Reads the built-in "AdsData" and applies it (or switches ads off when it does not parse).
@@ -141,7 +141,8 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void TraceError(std::string_view message);
   // The three steps every adapter that grants a reward takes after its own line.
   void GrantReward();
-  void StoreRewardedCallback(OnRewardedComplete callback, engine::Ref<engine::Object> owner);
+  void StoreRewardedCallback(OnRewardedComplete callback, std::vector<engine::Ref<engine::Object>> owners);
+  bool RewardOwnerGone() const;
   void DispatchRewarded(PlaceholderName placeholderName);
 
   // ---- network adapters (kavo_ads_manager_adapters.cpp): true exactly when an ad went on screen
@@ -203,10 +204,9 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   bool duplicate_ = false;  // lost the single-instance claim; takes no further part
   MediationSource documentSource_ = MediationSource::None;
   std::deque<std::string> recentLines_;
-  // Whose reward the stored callback is: a requesting component, or the requesting scene's
-  // first object; empty for no guard.
-  engine::Ref<engine::Object> rewardOwner_;
-  bool rewardOwnerGuarded_ = false;
+  // Whose reward the stored callback is: the requesting component, or the root objects of the
+  // requesting scene (gone once all of them are); empty for no guard.
+  std::vector<engine::Ref<engine::Object>> rewardOwners_;
   // One payout per shown video: AdMob per ad object; PLINTH and IronSource: the latest rewarded
   // show, until it has paid or ended.
   std::shared_ptr<RewardedVideo> admobRewardedVideo_;

@@ -1,8 +1,9 @@
 // The game's first frame against a configuration server that takes connections and never
 // answers. The package's documents hold that frame until each request gives up after the
 // --http-timeout bound; sent together before the frame, they hold it for one bound plus a little
-// in all, not one bound per document. Reports the wall-clock length of the first frame and of
-// the run to the first scene's fourth second (the splash's "MainMenu" comes after three).
+// in all, not one bound per document. Reports the wall-clock length of the first frame, and when
+// the menus came up (the splash hands over after three seconds of game time), in game time and
+// in wall-clock time since the start.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -24,6 +25,7 @@
 #include "engine/time/time.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_settings.h"
+#include "game/pref_keys.h"
 #include "scenes/scene_registry.h"
 
 namespace {
@@ -63,7 +65,9 @@ void BM_FirstFrameAgainstASilentServer(benchmark::State& state) {
   engine::ConfigServer::baseUrl = server.Url();
   engine::WebSettings::blockingTimeoutSeconds = bound;
 
-  double firstFrame = 0, toFourSeconds = 0;
+  // The opening cut scene counts as seen, so that the splash goes straight to the menus.
+  engine::Prefs::SetInt(rescue::keys::kMainCutScene, 1);
+  double firstFrame = 0, menuWall = 0, menuVirtual = 0;
   for (auto _ : state) {
     engine::Engine engine;
     rescue::scenes::RegisterGameScenes(engine);
@@ -73,22 +77,23 @@ void BM_FirstFrameAgainstASilentServer(benchmark::State& state) {
     engine.Step(kFrame);
     rescue::app::DropUnusedPrefetches();
     const auto afterFirst = std::chrono::steady_clock::now();
-    const double end = engine::Time::unscaledTime() + 4.0;
-    while (engine::Time::unscaledTime() < end) engine.Step(kFrame);
-    const auto afterFour = std::chrono::steady_clock::now();
+    while (engine.activeSceneName() != "MainMenu" && engine::Time::unscaledTime() < 10.0) engine.Step(kFrame);
+    const auto atMenu = std::chrono::steady_clock::now();
     firstFrame += std::chrono::duration<double>(afterFirst - start).count();
-    toFourSeconds += std::chrono::duration<double>(afterFour - start).count();
+    menuWall += std::chrono::duration<double>(atMenu - start).count();
+    menuVirtual += engine::Time::unscaledTime();
     engine.SendApplicationQuit();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["bound_s"] = bound;
   state.counters["first_frame_s"] = firstFrame / n;
-  state.counters["to_4s_virtual_s"] = toFourSeconds / n;
+  state.counters["menu_game_s"] = menuVirtual / n;
+  state.counters["menu_wall_s"] = menuWall / n;
   engine::Prefs::Bind(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }
 
-BENCHMARK(BM_FirstFrameAgainstASilentServer)->Arg(500)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstFrameAgainstASilentServer)->Arg(500)->Arg(4000)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

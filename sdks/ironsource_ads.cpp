@@ -132,7 +132,7 @@ void IronSource::showRewardedVideo() {
     return;
   }
   rewardedAvailable_ = false;
-  IronSourceEvents::onRewardedVideoAvailabilityChangedEvent.Raise(false);
+  detail::DeliverNextFrame([] { IronSourceEvents::onRewardedVideoAvailabilityChangedEvent.Raise(false); });
   AdStage::Presentation p;
   p.opened = [] { IronSourceEvents::onRewardedVideoAdOpenedEvent.Raise(); };
   p.rewardEarned = [] { IronSourceEvents::onRewardedVideoAdRewardedEvent.Raise(IronSourcePlacement{}); };

@@ -8,7 +8,8 @@
 // - the base must be https; http is accepted only for a loopback host (127.0.0.1, ::1,
 //   localhost) so that local servers work; any other base is refused, again as a connection
 //   error whose text says why;
-// - extraCaFile is trusted besides the system's authorities; certificates are always verified;
+// - extraCaFile is trusted besides the system's authorities (an unreadable file refuses the
+//   request); certificates are always verified;
 // - redirects from an https server stay on https.
 // Set the fields on the main thread before the first request; requests read them when sent.
 #include <optional>

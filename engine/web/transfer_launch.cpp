@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 #include <cmath>
+#include <fstream>
 #include <utility>
 
 #include "engine/web/config_server.h"
@@ -44,6 +45,9 @@ std::string Refusal(const std::string& url, bool toConfigServer) {
   if (toConfigServer) {
     if (ConfigServer::offline) return "Offline: requests to the configuration server are switched off";
     if (auto why = ConfigServer::Refusal()) return *why;
+    // Trusting less than was asked for would only show as a puzzling TLS failure later.
+    if (!ConfigServer::extraCaFile.empty() && !std::ifstream(ConfigServer::extraCaFile))
+      return "The configuration server's extra certificate authority cannot be read: " + ConfigServer::extraCaFile;
   }
   // Refused before any transfer, so no other scheme ever reaches curl; curl's own protocol
   // list only has to guard the redirects.

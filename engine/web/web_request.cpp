@@ -19,9 +19,10 @@ namespace engine {
 
 namespace {
 
+// To the millisecond: a bound worked out from a clock reads "0.3", not "0.299907".
 std::string FormatSeconds(double seconds) {
   std::ostringstream out;
-  out << seconds;
+  out << std::round(seconds * 1000.0) / 1000.0;
   return out.str();
 }
 

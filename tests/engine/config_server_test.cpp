@@ -189,6 +189,9 @@ TEST_F(ConfigServerTest, ExtraAuthorityIsTrustedForTheServerOnly) {
   ConfigServer::extraCaFile = certificate.folder() + "/missing.pem";
   auto missing = Fetch(ConfigServer::Url("doc.json"));
   EXPECT_TRUE(missing->isNetworkError());
+  EXPECT_NE(missing->error().find("extra certificate authority cannot be read: " + ConfigServer::extraCaFile),
+            std::string::npos)
+      << missing->error();
   EXPECT_EQ(tls.Hits("/config/doc.json"), 1);
 }
 
