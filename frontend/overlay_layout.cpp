@@ -74,4 +74,12 @@ OverlayClick OverlayLayout::Click(const OverlayView& view, float x, float y) con
   return OverlayClick::PassThrough;
 }
 
+OverlayKeyAction OverlayKeyFor(const OverlayView& view, OverlayKeyKind key) {
+  if (key == OverlayKeyKind::DebuggerKey) {
+    return view.debuggerAllowed ? OverlayKeyAction::ToggleDebugger : OverlayKeyAction::Swallowed;
+  }
+  if (key == OverlayKeyKind::ConfirmKey && view.alert && !view.ad) return OverlayKeyAction::DismissAlert;
+  return view.ad || view.alert ? OverlayKeyAction::Swallowed : OverlayKeyAction::PassThrough;
+}
+
 }  // namespace frontend

@@ -35,6 +35,13 @@ class OverlayLayout {
   float width_, height_, scale_;
 };
 
+// What a key press does while the overlay is as `view` says: F9 toggles the debugger (when the
+// view allows it, and is never a game key), Return or Enter dismisses the alert when no ad
+// covers it, and any other key waits while an ad or the alert is up.
+enum class OverlayKeyKind { DebuggerKey, ConfirmKey, OtherKey };
+enum class OverlayKeyAction { PassThrough, Swallowed, ToggleDebugger, DismissAlert };
+OverlayKeyAction OverlayKeyFor(const OverlayView& view, OverlayKeyKind key);
+
 // The size class in reference units; the smart banner spans the whole width.
 struct BannerSizeUnits {
   float width, height;

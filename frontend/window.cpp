@@ -73,6 +73,7 @@ struct Window::Impl {
   OverlayClick overlayPress = OverlayClick::PassThrough;  // what the mouse went down on
   bool debuggerOpen = false;
   int debuggerScroll = 0;
+  bool modalUp = false;  // an ad or alert was up at the last frame
 
   ~Impl() {
     pointer.Cancel();
@@ -159,18 +160,17 @@ struct Window::Impl {
 
   // Keys the overlay handles itself; true when the game must not see the key.
   bool OverlayKey(const SDL_KeyboardEvent& key) {
-    const bool down = key.type == SDL_KEYDOWN;
-    if (key.keysym.scancode == SDL_SCANCODE_F9) {
-      if (down && overlay.debuggerAllowed) debuggerOpen = !debuggerOpen;
-      debuggerWanted = false;
-      return true;
+    const SDL_Scancode code = key.keysym.scancode;
+    const OverlayKeyKind kind = code == SDL_SCANCODE_F9                                     ? OverlayKeyKind::DebuggerKey
+                                : code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER ? OverlayKeyKind::ConfirmKey
+                                                                                            : OverlayKeyKind::OtherKey;
+    const OverlayKeyAction action = OverlayKeyFor(overlay, kind);
+    if (key.type == SDL_KEYDOWN) {
+      if (action == OverlayKeyAction::ToggleDebugger) debuggerOpen = !debuggerOpen;
+      if (action == OverlayKeyAction::DismissAlert) Act(OverlayClick::DismissAlert);
+      if (kind == OverlayKeyKind::DebuggerKey) debuggerWanted = false;
     }
-    const bool confirm = key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
-    if (confirm && overlay.alert && !overlay.ad) {
-      if (down) Act(OverlayClick::DismissAlert);
-      return true;
-    }
-    return false;
+    return action != OverlayKeyAction::PassThrough;
   }
 
   void SendPause(bool paused) {
@@ -297,8 +297,14 @@ void Window::Present(engine::Engine& engine) {
       s.debuggerWanted = false;
     }
     if (!s.overlay.debuggerAllowed) s.debuggerOpen = false;
-    // An ad or alert that comes up under a held game button takes the pointer from it.
-    if ((s.overlay.ad || s.overlay.alert) && s.pointer.down()) s.pointer.Cancel();
+    // An ad or alert that comes up takes the pointer and the keys from the game, as another
+    // window taking the focus would.
+    const bool modal = s.overlay.ad || s.overlay.alert;
+    if (modal && !s.modalUp) {
+      s.pointer.Cancel();
+      s.ReleaseKeys();
+    }
+    s.modalUp = modal;
     s.debuggerScroll =
         OverlayPainter(s.renderer, *s.texts).Paint(s.overlay, OverlayLayout(w, h), s.debuggerOpen, s.debuggerScroll);
   }

@@ -37,9 +37,10 @@ class Window {
   void Run(engine::Engine& engine, const std::function<bool()>& keepGoing);
   // The package's overlay (ads, banners, native alert, mediation debugger): `source` is read once
   // a frame, after the step, and drawn over the game; it is told whether the debugger is open,
-  // so that the debugger's text is only gathered while someone looks at it. While an ad or the alert is up it takes
-  // the clicks (the game's UI gets none); the ad's close button and the alert's OK (or Return)
-  // go to `actions`; F9 opens and closes the debugger while the view allows it.
+  // so that the debugger's text is only gathered while someone looks at it. While an ad or the
+  // alert is up it takes the clicks and the keys (the game gets none, and its held keys are let
+  // go); the ad's close button and the alert's OK (or Return) go to `actions`; F9 opens and
+  // closes the debugger while the view allows it.
   void SetOverlay(std::function<OverlayView(bool debuggerOpen)> source, OverlayActions actions);
   // Opens the mediation debugger (as F9 does) once the overlay allows it.
   void OpenDebugger();

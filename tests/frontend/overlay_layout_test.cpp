@@ -98,4 +98,37 @@ TEST(OverlayLayoutTest, TheAlertIsModalAndBannersCatchWhatLandsOnThem) {
   EXPECT_EQ(layout.Click(view, 5, 5), OverlayClick::PassThrough);
 }
 
+TEST(OverlayLayoutTest, KeysGoToTheGameOnlyWhenNothingCoversIt) {
+  using frontend::OverlayKeyAction;
+  using frontend::OverlayKeyFor;
+  using K = frontend::OverlayKeyKind;
+  OverlayView none;
+  OverlayView debuggable;
+  debuggable.debuggerAllowed = true;
+  debuggable.banners = {{"AdMob", BannerAnchor::Bottom, BannerSizeClass::Banner}};
+  OverlayView alert = debuggable;
+  alert.alert = "Rewarded video not available, Try again later.";
+  OverlayView ad = alert;
+  ad.ad = frontend::FullScreenAdView{"AdMob", "Interstitial", "", std::nullopt};
+
+  struct Case {
+    const OverlayView* view;
+    K key;
+    OverlayKeyAction action;
+  };
+  const Case cases[] = {
+      {&none, K::OtherKey, OverlayKeyAction::PassThrough},
+      {&none, K::ConfirmKey, OverlayKeyAction::PassThrough},
+      {&none, K::DebuggerKey, OverlayKeyAction::Swallowed},  // F9 is never a game key
+      {&debuggable, K::DebuggerKey, OverlayKeyAction::ToggleDebugger},
+      {&debuggable, K::OtherKey, OverlayKeyAction::PassThrough},  // a banner leaves the keys alone
+      {&alert, K::ConfirmKey, OverlayKeyAction::DismissAlert},
+      {&alert, K::OtherKey, OverlayKeyAction::Swallowed},
+      {&ad, K::ConfirmKey, OverlayKeyAction::Swallowed},  // the alert under the ad is not reachable
+      {&ad, K::OtherKey, OverlayKeyAction::Swallowed},
+      {&ad, K::DebuggerKey, OverlayKeyAction::ToggleDebugger},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OverlayKeyFor(*c.view, c.key), c.action) << &c - cases;
+}
+
 }  // namespace
