@@ -42,13 +42,13 @@ void Glow(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, float delay) {
 // The wallet's cash display: the balance as "350$", a button that opens the wallet canvas and
 // one that pays 100 for a video.
 void WalletDisplay(GameObject& parent, Vec2 anchor, Vec2 pos) {
-  GameObject& card = Card(parent, "cashPlusButton", anchor, pos, {340, 64});
-  Emblem(card, "coin", art::Coin(), kMid, {-135, 0}, {44, 44});
-  engine::Text& amount = Caption(card, "cashText", "0$", kMid, {-30, 0}, {160, 50}, 28, kGoldInk);
+  GameObject& card = Card(parent, "cashPlusButton", anchor, pos, {360, 64});
+  Emblem(card, "coin", art::Coin(), kMid, {-150, 0}, {44, 44});
+  engine::Text& amount = Caption(card, "cashText", "0$", kMid, {-55, 0}, {130, 50}, 28, kGoldInk);
   auto& display = card.AddComponent<cashPlusButton>();
   display.cashText = &amount;
-  MenuButton(card, "zCashBundles", "+", kMid, {80, 0}, {52, 48}, kCash, Call(display, &cashPlusButton::zCashBundles));
-  MenuButton(card, "zWatchVideo", "VIDEO", kMid, {135, 0}, {70, 48}, kGo, Call(display, &cashPlusButton::zWatchVideo));
+  MenuButton(card, "zCashBundles", "+", kMid, {57, 0}, {48, 48}, kCash, Call(display, &cashPlusButton::zCashBundles));
+  MenuButton(card, "zWatchVideo", "VIDEO", kMid, {128, 0}, {84, 48}, kGo, Call(display, &cashPlusButton::zWatchVideo));
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void BuildModeSelection(MainMenuParts& parts) {
   GameObject& panel = Screen(*parts.canvas, "modeSelection_Panel", "CHOOSE A MISSION TYPE");
   menu.modeSelection_Panel = &panel;
   parts.screenBacks.push_back(&Back(panel, "ModeSelection_Panel_Off", Call(menu, &UI_Controller::ModeSelection_Panel_Off)));
-  WalletDisplay(panel, kTopRight, {-190, 45});
+  WalletDisplay(panel, kTopRight, {-200, 45});
   struct Mode {
     const char* title;
     const char* line;

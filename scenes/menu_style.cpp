@@ -53,8 +53,8 @@ engine::Button& MenuButton(GameObject& parent, std::string name, std::string lab
 
 engine::Text& CashBadge(GameObject& parent, std::string textName, Vec2 anchor, Vec2 pos, int fontSize) {
   const float h = static_cast<float>(fontSize) + 14;
-  Emblem(parent, textName + "Coin", art::Coin(), anchor, {pos.x - 70, pos.y}, {h, h});
-  engine::Text& t = Caption(parent, std::move(textName), "0", anchor, {pos.x + 30, pos.y}, {170, h}, fontSize, kGoldInk);
+  Emblem(parent, textName + "Coin", art::Coin(), anchor, {pos.x - 80, pos.y}, {h, h});
+  engine::Text& t = Caption(parent, std::move(textName), "0", anchor, {pos.x + 40, pos.y}, {170, h}, fontSize, kGoldInk);
   t.alignment = engine::TextAnchorKind::Left;
   return t;
 }

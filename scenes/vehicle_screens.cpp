@@ -82,7 +82,7 @@ VehicleManager& BuildVehicleScreen(MainMenuParts& parts, int mode) {
   UI_Controller& menu = *parts.menu;
   const bool ground = mode == 0;
   GameObject& screen = Screen(*parts.canvas, ground ? "ambulance_Selection" : "helicopterSelection",
-                              ground ? "CHOOSE YOUR RESCUE VEHICLE" : "CHOOSE YOUR HELICOPTER");
+                              ground ? "RESCUE VEHICLES" : "HELICOPTERS");
   (ground ? menu.ambulance_Selection : menu.helicopterSelection) = &screen;
   auto& vehicles = screen.AddComponent<VehicleManager>();
   vehicles.playerTag = ground ? VehicleManager::kAmbulanceTag : VehicleManager::kHelicopterTag;
