@@ -20,6 +20,8 @@ class blinkEffect : public engine::Component {
  private:
   engine::Routine StartBlinking();
   engine::Routine Blink();
+
+  double nextToggle_ = 0;  // game time of the next toggle
 };
 
 }  // namespace rescue

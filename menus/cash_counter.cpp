@@ -50,17 +50,24 @@ engine::Routine CashCounter::Cash_Animation(std::uint64_t count, int from, int t
                                             engine::Ref<engine::AudioSource> sound) {
   // Leaves the running count even when the owner stops the routine midway.
   struct Running {
-    int& running;
-    ~Running() { --running; }
-  } running{running_};
+    CashCounter& counter;
+    std::uint64_t count;
+    ~Running() {
+      --counter.running_;
+      if (counter.showing_ == count) counter.stepping_ = false;
+    }
+  } running{*this, count};
 
   engine::Time::SetTimeScale(1);
   co_await engine::Seconds(kDelaySeconds);
   engine::Time::SetTimeScale(1);
   // A later count that already took over the text owns the end; this one gives way.
   if (showing_ > count) co_return;
+  // Taking over from a count that is still stepping: go on from the value on screen, so the text
+  // never jumps back.
+  add_Cash = stepping_ ? add_Cash : from;
   showing_ = count;
-  add_Cash = from;
+  stepping_ = true;
   engine::Log::Info("Add Cash: " + std::to_string(add_Cash));
   while (add_Cash != to) {
     engine::Time::SetTimeScale(1);

@@ -33,7 +33,8 @@ class CashCounter {
   // Starts a count for `addCash`, which the caller has already added to the stored balance.
   // `playerCash` is the text that counts; `coin_Adding_Sound` may be null (a silent count).
   // Returns at once. A count still running carries on until the new one begins counting, then
-  // gives way, so the text always ends on the balance of the latest count.
+  // gives way: the new one goes on from the value on screen, and the text always ends on the
+  // balance of the latest count.
   void Update_Cash(int addCash, engine::Text* playerCash, engine::AudioSource* coin_Adding_Sound);
 
   // True from Update_Cash until the latest count has shown its end value.
@@ -48,6 +49,7 @@ class CashCounter {
   std::uint64_t started_ = 0;   // counts started so far; each count knows its own number
   std::uint64_t showing_ = 0;   // the number of the count that now writes the text
   int running_ = 0;
+  bool stepping_ = false;       // the count that writes the text is past its pause
 };
 
 }  // namespace rescue

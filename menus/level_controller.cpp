@@ -188,11 +188,9 @@ void LevelController::UnlockOneLevelByRewardedVideo() {
 }
 
 void LevelController::Update_Cash(int addCash) {
-  // Until the shared counter is wired: show the stored balance at once.
-  cash = Constant::GetTotalStars();
-  temp_Cash = addCash;
-  add_Cash = cash;
-  menu::SetText(playerCash, std::to_string(cash), kOwner, "playerCash");
+  // The coin sound is the main menu's; without a main menu the count is silent.
+  UI_Controller* menu = UI_Controller::instance.Get();
+  cashCounter.Update_Cash(addCash, playerCash, menu ? menu->coin_Adding_Sound.Get() : nullptr);
 }
 
 }  // namespace rescue

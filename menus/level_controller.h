@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
+#include "menus/cash_counter.h"
 
 namespace rescue {
 
@@ -43,10 +44,8 @@ class LevelController : public engine::Component {
   static int SelectedLevel;
   std::shared_ptr<engine::Sprite> imgOn;  // the face of an unlocked level button
   std::shared_ptr<engine::AsyncSceneLoad> async;  // the running load of the gameplay scene
-  // The cash counter's state.
-  int cash = 0;
-  int temp_Cash = 0;
-  int add_Cash = 0;
+  // The cash counter, with its state `cash`, `temp_Cash` and `add_Cash`.
+  CashCounter cashCounter{*this};
 
   // Registers the single instance, shows the balance, finds the sound player.
   void Start() override;

@@ -1,8 +1,31 @@
 #include "menus/show_fps1.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/app/log.h"
+#include "engine/time/time.h"
+
 namespace rescue {
 
-void showFPS1::Update() {}
-int showFPS1::Shown(float) { return 0; }
+void showFPS1::Update() {
+  deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
+  if (engine::Text* text = fpsText.Get()) {
+    text->text = std::to_string(Shown(deltaTime));
+  } else if (!warned_) {
+    warned_ = true;
+    engine::Log::Warning("showFPS1: fpsText is not set; the rate is not shown");
+  }
+}
+
+int showFPS1::Shown(float deltaTime) {
+  if (!(deltaTime > 0)) return 0;
+  float fps = 1.0f / deltaTime;
+  if (fps < 25) fps += 10;
+  // The smoothing settles a few units in the last place away from the true frame time; without
+  // this allowance a steady 20 fps would read 31 about as often as 30.
+  constexpr float kSettleAllowance = 1e-4f;
+  return static_cast<int>(std::ceil(std::fmin(fps, 1e6f) - kSettleAllowance));
+}
 
 }  // namespace rescue

@@ -16,6 +16,9 @@ class showFPS1 : public engine::Component {
 
   // The text shown for a smoothed frame time.
   static int Shown(float deltaTime);
+
+ private:
+  bool warned_ = false;
 };
 
 }  // namespace rescue

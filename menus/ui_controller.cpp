@@ -9,10 +9,12 @@
 #include "engine/core/engine.h"
 #include "engine/time/time.h"
 #include "game/constant.h"
+#include "game/sound_controller.h"
 #include "menus/cross_promo_icons.h"
+#include "menus/direct_rewarded_ad.h"
 #include "menus/menu_steps.h"
 #include "menus/store_links.h"
-#include "game/sound_controller.h"
+#include "wallet/cash_bundles_manager.h"
 
 namespace rescue {
 
@@ -180,11 +182,18 @@ void UI_Controller::Show_One_Rewarded_Video() {
 void UI_Controller::Disbale_Awarded_Dialogue() { Show(awardedDialogue, false, "awardedDialogue"); }
 
 void UI_Controller::Open_More_Cash_Dialogue() {
-  engine::Log::Warning("UI_Controller: no wallet to open the more-cash panel; skipped");
+  cashBundlesManager* wallet = cashBundlesManager::instance.Get();
+  engine::GameObject* canvas = wallet ? wallet->canvasGameobject.Get() : nullptr;
+  if (!canvas || canvas->ChildCount() == 0) {
+    engine::Log::Warning("UI_Controller: no wallet canvas with a more-cash panel; skipped");
+    return;
+  }
+  // Only the panel: the canvas keeps its own state.
+  canvas->Child(0)->SetActive(true);
 }
 
 void UI_Controller::RewardOnAdWatchButton2_Test() {
-  engine::Log::Warning("UI_Controller: no direct rewarded-ad component; skipped");
+  if (!DirectRewardedAd::Show()) engine::Log::Warning("UI_Controller: no direct rewarded-ad component; skipped");
 }
 
 void UI_Controller::reward() {
@@ -192,12 +201,6 @@ void UI_Controller::reward() {
   menu::SetText(totalRewardTxt, std::to_string(Constant::GetTotalStars()), kOwner, "totalRewardTxt");
 }
 
-void UI_Controller::Update_Cash(int addCash) {
-  // Until the shared counter is wired: show the stored balance at once.
-  cash = Constant::GetTotalStars();
-  temp_Cash = addCash;
-  add_Cash = cash;
-  menu::SetText(playerCash, std::to_string(cash), kOwner, "playerCash");
-}
+void UI_Controller::Update_Cash(int addCash) { cashCounter.Update_Cash(addCash, playerCash, coin_Adding_Sound.Get()); }
 
 }  // namespace rescue

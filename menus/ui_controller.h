@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui.h"
+#include "menus/cash_counter.h"
 
 namespace rescue {
 
@@ -45,10 +46,8 @@ class UI_Controller : public engine::Component {
   engine::Ref<SoundController> soundController;  // looked up on the first frame; may be absent
   int rewardedCoins = 100;  // paid by `reward`
   static engine::Ref<UI_Controller> instance;
-  // The cash counter's state.
-  int cash = 0;
-  int temp_Cash = 0;
-  int add_Cash = 0;
+  // The cash counter, with its state `cash`, `temp_Cash` and `add_Cash`.
+  CashCounter cashCounter{*this};
 
   // Registers the single instance; a second live controller removes its own object.
   void Awake() override;

@@ -237,13 +237,6 @@ void VehicleManager::ShowAward(float seconds) {
   Invoke("Disbale_Awarded_Dialogue", [this] { Disbale_Awarded_Dialogue(); }, seconds);
 }
 
-void VehicleManager::Update_Cash(int addCash) {
-  // Until the shared counter is wired: show the stored balance at once.
-  cash = Constant::GetTotalStars();
-  engine::Log::Info("Cash!!!: " + std::to_string(cash));
-  temp_Cash = addCash;
-  add_Cash = cash;
-  SetText(playerCash, std::to_string(cash), "playerCash");
-}
+void VehicleManager::Update_Cash(int addCash) { cashCounter.Update_Cash(addCash, playerCash, coin_Adding_Sound.Get()); }
 
 }  // namespace rescue

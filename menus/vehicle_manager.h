@@ -15,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui.h"
+#include "menus/cash_counter.h"
 
 namespace rescue {
 
@@ -57,10 +58,8 @@ class VehicleManager : public engine::Component {
   engine::Ref<engine::AudioSource> button_Click;
   engine::Ref<engine::AudioSource> coin_Adding_Sound;
   int rewarded_Video_Num = 0;  // the bundle (1, 2 or 3) the next bundle video counts towards
-  // The cash counter's state.
-  int cash = 0;
-  int temp_Cash = 0;
-  int add_Cash = 0;
+  // The cash counter, with its state `cash`, `temp_Cash` and `add_Cash`.
+  CashCounter cashCounter{*this, true};
 
   void Start() override;
 

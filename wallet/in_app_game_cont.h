@@ -26,6 +26,10 @@ class IN_APP_GameCont : public engine::Component {
   // The confirmation of a video reward panel payout: "100 CASH !" for slot 0, "1000 CASH !" for
   // slot 1; any other slot opens the panel with its text unchanged.
   void giveReward_VIDEOS(int v);
+
+ private:
+  // Hides the overlay and opens the confirmation panel.
+  void OpenConfirmation();
 };
 
 }  // namespace rescue

@@ -1,0 +1,7 @@
+#include "menus/direct_rewarded_ad.h"
+
+namespace rescue {
+
+std::function<void()> DirectRewardedAd::show;
+
+}  // namespace rescue

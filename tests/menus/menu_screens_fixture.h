@@ -1,0 +1,79 @@
+#pragma once
+// The main-menu screens on a fresh stored-settings store: the maker's root object (log gate on,
+// ads on with no network, analytics), a sound player, and builders for just the screens a case
+// needs, named as the menu scene names them. Rewarded videos are paid the way a network does it:
+// the ads manager hands the reward to the callback of the latest request.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/settings/settings_store.h"
+#include "engine/ui/ui.h"
+#include "tests/support/engine_fixture.h"
+
+namespace rescue {
+class LevelController;
+class UI_Controller;
+class VehicleManager;
+}  // namespace rescue
+
+namespace rescue::testing {
+
+// The locked face the scene gives level buttons, and the unlocked one (`imgOn`).
+std::shared_ptr<engine::Sprite> LockedFace();
+std::shared_ptr<engine::Sprite> UnlockedFace();
+
+// The main-menu controller on `canvas` with every panel it refers to (all hidden but the main
+// menu), the awarded dialogue, the cash texts and the coin sound.
+UI_Controller& AddMainMenu(engine::GameObject& canvas);
+
+// The level-selection panel (inactive, as the scene starts it) with its two grids of `buttons0`
+// and `buttons1` locked buttons, the loading picture, the video panel and its offer button.
+LevelController& AddLevelSelection(engine::GameObject& canvas, int buttons0 = 15, int buttons1 = 5);
+
+// A vehicle screen (active) for `tag` with one model per price, the browse, buy and go-on
+// buttons, its dialogues and texts; `levelSelection` and the two mode objects are its own
+// children unless given.
+VehicleManager& AddVehicleScreen(engine::GameObject& canvas, const std::string& tag, const std::vector<int>& prices,
+                                 engine::GameObject* levelSelection = nullptr);
+
+class MenuScreensTest : public EngineTest {
+ protected:
+  MenuScreensTest();
+  ~MenuScreensTest() override;
+
+  // Builds "MainMenu" (registered, so that reloads work) with the maker's root object, a sound
+  // player when `soundPlayer`, and a canvas tagged "Menu" that `fill` furnishes.
+  void BuildMenu(std::function<void(engine::GameObject& canvas)> fill, bool soundPlayer = true);
+  // Closes the stored settings and opens them again from the same file, as a restart does.
+  void ReopenStore();
+
+  // What a network does once the player has watched a rewarded video to the end.
+  void WatchVideo();
+  // A rewarded video that ends any other way.
+  void DeliverAdState(const std::string& adState);
+
+  static int Events(std::string_view name);
+  static int Clicks();  // menu clicks through the sound player
+  static int Played(engine::AudioEvent::Kind kind, const std::string& clip);
+  // Requests of an interstitial / rewarded video at `placeholder` since the log's mark.
+  int InterstitialsAt(std::string_view placeholder) const;
+  int RewardedAt(std::string_view placeholder) const;
+
+  engine::GameObject* At(std::string_view path) const;
+  bool Active(std::string_view path) const;
+  std::string TextAt(std::string_view path) const;
+  // Presses the button on `path`; fails the test when it does not react.
+  void Press(std::string_view path);
+
+  std::filesystem::path dataFolder;
+  std::unique_ptr<engine::SettingsStore> store;
+};
+
+}  // namespace rescue::testing
