@@ -151,6 +151,7 @@ void BuildMeters(MainMenuParts& parts) {
   if (!engine::Engine::Current().FindObjectOfType<FPS_Test_>(true))
     parts.canvas->scene()->CreateObject("FPS_Test_").AddComponent<FPS_Test_>();
   auto& sampled = parts.canvas->scene()->CreateObject("fps3").AddComponent<fps3>();
+  sampled.recc = {8, 96, 100, 25};  // under the screens' title bars
   sampled.gui1.fontSize = 16;
   sampled.gui1.textColor = {0.8f, 1, 0.8f, 0.9f};
   GameObject& holder = engine::UiPanel(*parts.canvas, "showFPS1", kBottomRight, {-60, -18}, {100, 28}, {0, 0, 0, 0});
