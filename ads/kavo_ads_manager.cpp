@@ -1,9 +1,15 @@
 #include "ads/kavo_ads_manager.h"
 
 #include <exception>
+#include <utility>
 
+#include "ads/kavo_constants.h"
 #include "ads/kavo_logs_manager.h"
+#include "engine/resources/resources.h"
 #include "ads/kavo_scene_lookup.h"
+#include "engine/core/game_object.h"
+#include "engine/web/web_request.h"
+#include "engine/web/web_settings.h"
 #include "native/kavo_native_alert.h"
 
 namespace kavo {
@@ -30,12 +36,57 @@ KavoAdsManager* KavoAdsManager::Instance() {
 void KavoAdsManager::Awake() {
   KavoAdsManager* recorded = gInstance.Get();
   if (detail::IsLive(recorded) && recorded != this) {
+    duplicate_ = true;
     if (engine::Engine* current = engine::Engine::TryCurrent()) current->Destroy(&gameObject());
     return;
   }
   gInstance = this;
   detail::KeepAcrossSceneLoads(*this);
+  // In flight from now on; the first frame waits only for what is left of it.
+  AdMediationServerController::Instance().SendEarly();
 }
+
+void KavoAdsManager::OnEnable() {
+  if (duplicate_ || configurationToken_) return;
+  engine::Ref<KavoAdsManager> self = this;
+  configurationToken_ = AdMediationServerController::onPopulateKavoAdsParmsCallback.Subscribe([self] {
+    if (KavoAdsManager* m = self.Get()) m->AdMediationServerController_onPopulateKavoAdsParmsCallback();
+  });
+}
+
+void KavoAdsManager::OnDisable() {
+  if (!configurationToken_) return;
+  AdMediationServerController::onPopulateKavoAdsParmsCallback.Unsubscribe(configurationToken_);
+  configurationToken_ = 0;
+}
+
+void KavoAdsManager::Start() {
+  if (duplicate_) return;
+  AdMediationServerController::Instance().DownloadAdsData(this);
+}
+
+void KavoAdsManager::OnDestroy() { UnsubscribeEverything(); }
+
+std::shared_ptr<engine::WebRequest> KavoAdsManager::GetAdsJson(std::shared_ptr<engine::WebRequest> www,
+                                                               std::optional<std::chrono::steady_clock::time_point> sentAt) {
+  double bound = engine::WebSettings::blockingTimeoutSeconds;
+  if (sentAt) {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - *sentAt).count();
+    bound = std::max(0.0, bound - elapsed);
+  }
+  www->SendAndWait(bound);
+  return www;
+}
+
+void KavoAdsManager::SaveAdsDataToFile(std::string_view) {}
+
+void KavoAdsManager::ReadJsonAdsDataFromFile() {
+  const std::optional<std::string> jsonString = engine::Resources::LoadText(KavoConstants::FILE_PATH_ADSDATA);
+  Trace("jsonString: " + jsonString.value_or(""));
+  AdMediationServerController::Instance().populateKavoAdsParamsFromFile(jsonString.value_or(""), *this);
+}
+
+void KavoAdsManager::AdMediationServerController_onPopulateKavoAdsParmsCallback() { IntializeAdnetworks(); }
 
 bool KavoAdsManager::ShouldProceedForAds() {
   if (_AllEnabled) return true;
@@ -50,7 +101,17 @@ const PlaceHolder* KavoAdsManager::FindPlaceholder(const std::vector<PlaceHolder
   return nullptr;
 }
 
-void KavoAdsManager::Trace(std::string_view message) const { KavoLogsManager::DebugLog(*this, message); }
+void KavoAdsManager::Trace(std::string_view message) {
+  recentLines_.emplace_back(message);
+  while (recentLines_.size() > kRecentLines) recentLines_.pop_front();
+  KavoLogsManager::DebugLog(*this, message);
+}
+
+void KavoAdsManager::TraceError(std::string_view message) {
+  recentLines_.emplace_back(message);
+  while (recentLines_.size() > kRecentLines) recentLines_.pop_front();
+  KavoLogsManager::DebugLogError(*this, message);
+}
 
 void KavoAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
   if (!ShouldProceedForAds()) return;
@@ -103,7 +164,30 @@ void KavoAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
 
 void KavoAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete rewardedcallback) {
   if (!ShouldProceedForAds()) return;
-  tmpOnRewardedComplete = std::move(rewardedcallback);
+  // Without a named owner the callback belongs to the screen that asked: the first object of
+  // the scene active now stands for it.
+  engine::Ref<engine::Object> screen;
+  if (engine::Engine* current = engine::Engine::TryCurrent())
+    if (engine::Scene* active = current->activeScene(); active && !active->roots().empty())
+      screen = active->roots().front().get();
+  StoreRewardedCallback(std::move(rewardedcallback), screen);
+  DispatchRewarded(placeholderName);
+}
+
+void KavoAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, const engine::Component& owner,
+                                       OnRewardedComplete rewardedcallback) {
+  if (!ShouldProceedForAds()) return;
+  StoreRewardedCallback(std::move(rewardedcallback), engine::Ref<engine::Object>(const_cast<engine::Component*>(&owner)));
+  DispatchRewarded(placeholderName);
+}
+
+void KavoAdsManager::StoreRewardedCallback(OnRewardedComplete callback, engine::Ref<engine::Object> owner) {
+  tmpOnRewardedComplete = std::move(callback);
+  rewardOwner_ = owner;
+  rewardOwnerGuarded_ = owner.Alive();
+}
+
+void KavoAdsManager::DispatchRewarded(PlaceholderName placeholderName) {
   const std::string place = ToString(placeholderName);
   const PlaceHolder* entry = FindPlaceholder(RewardedList(_kavoAdType), placeholderName);
   if (!entry) {
@@ -151,6 +235,10 @@ void KavoAdsManager::ReportReward() {
   // A copy: the callback may ask for the next video, which replaces the stored one while it runs.
   OnRewardedComplete callback = tmpOnRewardedComplete;
   if (!callback) return;
+  if (rewardOwnerGuarded_ && !rewardOwner_) {
+    Trace("Rewarded callback not called: whoever asked for the video is gone");
+    return;
+  }
   try {
     callback(std::string(kRewardComplete), std::string(kRewardTag));
   } catch (const std::exception& e) {
@@ -163,15 +251,18 @@ void KavoAdsManager::ReportReward() {
 void KavoAdsManager::showBanner() {
   if (!ShouldProceedForAds()) return;
   _isDevBannerHide = false;
+  if (bannerView) bannerView->Show();
 }
 
 void KavoAdsManager::hideBanner() {
   if (!ShouldProceedForAds()) return;
   _isDevBannerHide = true;
+  if (bannerView) bannerView->Hide();
 }
 
 void KavoAdsManager::destroyBanner() {
   if (!ShouldProceedForAds()) return;
+  if (bannerView) bannerView->Destroy();
 }
 
 }  // namespace kavo

@@ -1,5 +1,6 @@
 #include "app/game_hooks.h"
 
+#include "app/ad_stage_wiring.h"
 #include "game/constant.h"
 #include "kits/autopilot/autopilot.h"
 #include "menus/level_controller.h"
@@ -15,6 +16,7 @@ ScenarioHooks MakeGameHooks(engine::Engine&) {
   h.level = [] { return LevelController::SelectedLevel; };
   h.eventCount = [](const std::string& name) { return sdks::AnalyticsJournal::CountSinceMark(name); };
   h.markEvents = [] { sdks::AnalyticsJournal::Mark(); };
+  h.ads = MakeAdHooks();
   h.autopilot = [](bool on) {
     kits::Autopilot::SetEnabled(on);
     return true;

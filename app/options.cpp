@@ -32,6 +32,12 @@ const char* UsageText() {
   --platform P            linux (default), android or web: how store links behave
   --http-timeout S        bound of a download that holds the frame (default 4)
   --screenshot FILE       window: save a BMP screenshot after --seconds, then quit
+  --config-host URL       the maker's configuration server (https; http only on 127.0.0.1,
+                          ::1 or localhost); default from the build
+  --offline               every request to the configuration server fails at once
+  --config-ca FILE        an extra certificate authority (PEM) to trust for that server
+  --ads-report            headless: print the ad mediation report after the first second, exit 0
+  --ads-debugger          window: open the mediation debugger (F9) at start
   --help                  this text
 )";
 }
@@ -53,11 +59,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--ads-report") {
+      o.adsReport = true;
+    } else if (a == "--ads-debugger") {
+      o.adsDebugger = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--script" || a == "--data-dir" || a == "--identifier" || a == "--scene" ||
-               a == "--screenshot") {
+               a == "--screenshot" || a == "--config-host" || a == "--config-ca") {
       if (!value(v)) return std::nullopt;
+      if (v.empty() && (a == "--config-host" || a == "--config-ca")) {
+        error = a + " needs a value";
+        return std::nullopt;
+      }
+      if (a == "--config-host") o.configHost = v;
+      if (a == "--config-ca") o.configCa = v;
       if (a == "--script") o.script = v;
       if (a == "--data-dir") o.dataDir = v;
       if (a == "--identifier") o.identifier = v;
@@ -96,6 +114,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.script && o.autoplay) {
     error = "--script and --autoplay do not go together";
+    return std::nullopt;
+  }
+  if (o.adsReport && (o.script || o.autoplay)) {
+    error = std::string("--ads-report and ") + (o.script ? "--script" : "--autoplay") + " do not go together";
     return std::nullopt;
   }
   return o;

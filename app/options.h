@@ -20,6 +20,12 @@ struct Options {
   std::optional<std::string> scene;
   double seconds = 10;  // length of a plain headless run
   std::optional<std::string> screenshot;  // window: save a screenshot after `seconds`, then quit
+  // The maker's configuration server: its base address, switched off, an extra authority.
+  std::optional<std::string> configHost;
+  bool offline = false;
+  std::optional<std::string> configCa;
+  bool adsReport = false;  // headless: print the mediation report after the first frames
+  bool adsDebugger = false;  // window: open the mediation debugger at start
   bool help = false;
 };
 

@@ -5,7 +5,11 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ad_overlay.h"
+#include "app/ad_report_text.h"
+#include "app/ad_stage_wiring.h"
 #include "app/autoplay.h"
+#include "app/config_server_setup.h"
 #include "app/game_hooks.h"
 #include "app/options.h"
 #include "app/scenario_runner.h"
@@ -19,8 +23,10 @@
 #include "engine/web/web_settings.h"
 #include "game/constant.h"
 #include "kits/autopilot/autopilot.h"
+#include "menus/level_controller.h"
 #include "scenes/direct_start.h"
 #include "scenes/env_scene.h"
+#include "sdks/ad_stage.h"
 #include "scenes/scene_registry.h"
 #ifdef RESCUE_HAS_FRONTEND
 #include "frontend/window.h"
@@ -29,6 +35,8 @@
 namespace rescue::app {
 
 namespace {
+
+constexpr double kAdsReportSeconds = 1.0;
 
 // In scenario runs the engine log goes to stderr, so that stdout carries only the verdict.
 class StderrLogSink : public engine::LogSink {
@@ -69,7 +77,9 @@ bool OpenFirstScene(engine::Engine& engine, const Options& o) {
   // Straight into a mission: the progress the level screen would have stored first.
   if (name == scenes::kEnvScene) scenes::StoreFirstUnlocks();
   engine.LoadScene(name);
+  PrefetchPackageDocuments();
   engine.Step(o.frameTime);
+  DropUnusedPrefetches();
   return true;
 }
 
@@ -99,11 +109,25 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
   return 0;
 }
 
+// The mediation report once the first second has run: the document is applied and the loads
+// asked for at start-up have answered.
+int RunAdsReport(engine::Engine& engine, const Options& o) {
+  if (!OpenFirstScene(engine, o)) return 1;
+  while (engine::Time::unscaledTime() < kAdsReportSeconds && !engine::Application::quitRequested()) engine.Step(o.frameTime);
+  for (const std::string& line : AdReportLines()) std::cout << line << '\n';
+  std::cout.flush();
+  return 0;
+}
+
 int RunWindow(engine::Engine& engine, const Options& o) {
 #ifdef RESCUE_HAS_FRONTEND
   auto window = frontend::Window::Open(1280, 720, "Rescue");
   if (window) {
     engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
+    // A person closes the ads; they do not go by themselves as in headless runs.
+    sdks::AdStage::SetAutoClose(false);
+    window->SetOverlay(CurrentAdOverlay, AdOverlayActions());
+    if (o.adsDebugger) window->OpenDebugger();
     ApplySelection(o);
     // With --autoplay the window shows the autopilot playing the mission.
     if (o.autoplay) kits::Autopilot::SetEnabled(true);
@@ -140,7 +164,7 @@ int Run(int argc, char** argv) {
 
   auto memory = std::make_shared<engine::MemoryLogSink>();
   engine::Log::AddSink(memory);
-  if (o.script) {
+  if (o.script || o.adsReport) {
     engine::Log::AddSink(std::make_shared<StderrLogSink>());
   } else {
     engine::Log::AddSink(std::make_shared<engine::ConsoleLogSink>());
@@ -149,6 +173,7 @@ int Run(int argc, char** argv) {
   if (o.identifier) engine::Application::SetIdentifier(*o.identifier);
   engine::Application::SetPlatform(ToPlatform(o.platform));
   engine::WebSettings::blockingTimeoutSeconds = o.httpTimeout;
+  ApplyConfigServerOptions(o);
   const auto dataFolder = o.script && !o.dataDir
                               ? engine::MakeTemporaryDataFolder()
                               : engine::ResolveDataFolder(engine::Application::identifier(),
@@ -162,8 +187,11 @@ int Run(int argc, char** argv) {
   {
     engine::Engine engine;
     scenes::RegisterGameScenes(engine);
+    AdPauseWiring adPause;
     if (o.script) {
       rc = RunScript(engine, o, memory);
+    } else if (o.adsReport) {
+      rc = RunAdsReport(engine, o);
     } else if (o.autoplay && o.headless) {
       rc = RunAutoplay(engine, o);
     } else if (o.headless) {

@@ -283,6 +283,11 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::Execute(const std::string
     if (!rest.empty()) return malformed("mark");
     log_->Mark();
     if (hooks_.markEvents) hooks_.markEvents();
+    if (hooks_.ads.mark) hooks_.ads.mark();
+    return std::nullopt;
+  }
+  if (AdCommandResult ad = RunAdCommand(command, rest, hooks_.ads); ad.handled) {
+    if (ad.failure) return Failure{*ad.failure};
     return std::nullopt;
   }
   return Failure{"expected a command, got " + Quote(command)};

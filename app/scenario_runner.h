@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/scenario_ad_commands.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 
@@ -22,6 +23,7 @@ struct ScenarioHooks {
   std::function<int(const std::string&)> eventCount;  // forwarded since the last mark
   std::function<void()> markEvents;
   std::function<bool(bool)> autopilot;  // false when there is no autopilot to switch
+  AdHooks ads;  // the ad network stand-ins and the native alert
 };
 
 class ScenarioRunner {

@@ -17,6 +17,8 @@
 #include "frontend/canvas_space.h"
 #include "frontend/keyboard.h"
 #include "frontend/mixer_audio_backend.h"
+#include "frontend/overlay_layout.h"
+#include "frontend/overlay_painter.h"
 #include "frontend/picture_textures.h"
 #include "frontend/png_writer.h"
 #include "frontend/pointer_input.h"
@@ -64,6 +66,14 @@ struct Window::Impl {
   bool closed = false;
   bool minimized = false;
 
+  std::function<OverlayView(bool)> overlaySource;
+  bool debuggerWanted = false;  // asked for before the overlay allowed it
+  OverlayActions overlayActions;
+  OverlayView overlay;  // as last presented: clicks are judged against what the person saw
+  OverlayClick overlayPress = OverlayClick::PassThrough;  // what the mouse went down on
+  bool debuggerOpen = false;
+  int debuggerScroll = 0;
+
   ~Impl() {
     pointer.Cancel();
     if (audio && &engine::Audio::backend() == audio.get()) engine::Audio::SetBackend(nullptr);
@@ -104,6 +114,63 @@ struct Window::Impl {
 
   void ReleaseKeys() {
     for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) engine::Input::SetKey(static_cast<engine::Key>(k), false);
+  }
+
+  OverlayLayout Layout() const {
+    int w = 1, h = 1;
+    OutputSize(w, h);
+    return OverlayLayout(w, h);
+  }
+
+  // Mouse positions in window coordinates as output pixels.
+  void ToPixels(int windowX, int windowY, float& px, float& py) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    OutputSize(pw, ph);
+    px = static_cast<float>(windowX) * pw / std::max(ww, 1);
+    py = static_cast<float>(windowY) * ph / std::max(wh, 1);
+  }
+
+  OverlayClick OverlayAt(int windowX, int windowY) const {
+    float px = 0, py = 0;
+    ToPixels(windowX, windowY, px, py);
+    return Layout().Click(overlay, px, py);
+  }
+
+  // True when the overlay took the press, so the game's UI must not see it.
+  bool OverlayMouse(bool down, int windowX, int windowY) {
+    const OverlayClick at = OverlayAt(windowX, windowY);
+    if (down) {
+      overlayPress = at;
+      return at != OverlayClick::PassThrough;
+    }
+    const OverlayClick pressed = overlayPress;
+    overlayPress = OverlayClick::PassThrough;
+    if (pressed == OverlayClick::PassThrough) return false;
+    // A click is a press and a release on the same control, as with the game's buttons.
+    if (at == pressed) Act(at);
+    return true;
+  }
+
+  void Act(OverlayClick what) {
+    if (what == OverlayClick::CloseAd && overlayActions.closeAd) overlayActions.closeAd();
+    if (what == OverlayClick::DismissAlert && overlayActions.dismissAlert) overlayActions.dismissAlert();
+  }
+
+  // Keys the overlay handles itself; true when the game must not see the key.
+  bool OverlayKey(const SDL_KeyboardEvent& key) {
+    const bool down = key.type == SDL_KEYDOWN;
+    if (key.keysym.scancode == SDL_SCANCODE_F9) {
+      if (down && overlay.debuggerAllowed) debuggerOpen = !debuggerOpen;
+      debuggerWanted = false;
+      return true;
+    }
+    const bool confirm = key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER;
+    if (confirm && overlay.alert && !overlay.ad) {
+      if (down) Act(OverlayClick::DismissAlert);
+      return true;
+    }
+    return false;
   }
 
   void SendPause(bool paused) {
@@ -180,13 +247,19 @@ bool Window::PumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (s.OverlayKey(e.key)) break;
         if (auto key = KeyForScancode(e.key.keysym.scancode)) engine::Input::SetKey(*key, e.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) s.pointer.Down(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
+        if (e.button.button != SDL_BUTTON_LEFT || s.OverlayMouse(true, e.button.x, e.button.y)) break;
+        s.pointer.Down(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) s.pointer.Up(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
+        if (e.button.button != SDL_BUTTON_LEFT || s.OverlayMouse(false, e.button.x, e.button.y)) break;
+        s.pointer.Up(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEWHEEL:
+        if (s.debuggerOpen) s.debuggerScroll -= 3 * e.wheel.y;
         break;
       case SDL_MOUSEMOTION:
         // A free pointer only moves the hover look, which the painter finds once a frame.
@@ -217,6 +290,18 @@ void Window::Present(engine::Engine& engine) {
   const std::vector<UiNode> nodes = CollectUi(engine);
   ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes));
   ui.PaintGuiLabels(engine.gui());
+  if (s.overlaySource) {
+    s.overlay = s.overlaySource(s.debuggerOpen || s.debuggerWanted);
+    if (s.debuggerWanted && s.overlay.debuggerAllowed) {
+      s.debuggerOpen = true;
+      s.debuggerWanted = false;
+    }
+    if (!s.overlay.debuggerAllowed) s.debuggerOpen = false;
+    // An ad or alert that comes up under a held game button takes the pointer from it.
+    if ((s.overlay.ad || s.overlay.alert) && s.pointer.down()) s.pointer.Cancel();
+    s.debuggerScroll =
+        OverlayPainter(s.renderer, *s.texts).Paint(s.overlay, OverlayLayout(w, h), s.debuggerOpen, s.debuggerScroll);
+  }
   s.texts->EndFrame();
   s.pictures->EndFrame();
 
@@ -247,6 +332,13 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
     std::this_thread::sleep_until(frameStart + period);
   }
 }
+
+void Window::SetOverlay(std::function<OverlayView(bool)> source, OverlayActions actions) {
+  impl_->overlaySource = std::move(source);
+  impl_->overlayActions = std::move(actions);
+}
+
+void Window::OpenDebugger() { impl_->debuggerWanted = true; }
 
 bool Window::SaveScreenshot(const std::string& path) {
   Impl& s = *impl_;

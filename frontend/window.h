@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "frontend/overlay_view.h"
+
 namespace engine {
 class Engine;
 }
@@ -33,6 +35,15 @@ class Window {
   // (checked after each presented frame), paced to Application::targetFrameRate() (60 when it
   // is unset or above 240, to spare the CPU).
   void Run(engine::Engine& engine, const std::function<bool()>& keepGoing);
+  // The package's overlay (ads, banners, native alert, mediation debugger): `source` is read once
+  // a frame, after the step, and drawn over the game; it is told whether the debugger is open,
+  // so that the debugger's text is only gathered while someone looks at it. While an ad or the alert is up it takes
+  // the clicks (the game's UI gets none); the ad's close button and the alert's OK (or Return)
+  // go to `actions`; F9 opens and closes the debugger while the view allows it.
+  void SetOverlay(std::function<OverlayView(bool debuggerOpen)> source, OverlayActions actions);
+  // Opens the mediation debugger (as F9 does) once the overlay allows it.
+  void OpenDebugger();
+
   // The last presented frame as a file: PNG when the name ends in ".png", BMP otherwise.
   bool SaveScreenshot(const std::string& pngOrBmpPath);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/kavo_ads.h"
+#include "ads/plinth_ads_manager.h"
 #include "analytics/kavo_analytics.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
@@ -11,7 +12,6 @@
 #include "game/constant.h"
 #include "game/sound_controller.h"
 #include "menus/cross_promo_icons.h"
-#include "menus/direct_rewarded_ad.h"
 #include "menus/menu_steps.h"
 #include "menus/store_links.h"
 #include "wallet/cash_bundles_manager.h"
@@ -193,7 +193,17 @@ void UI_Controller::Open_More_Cash_Dialogue() {
 }
 
 void UI_Controller::RewardOnAdWatchButton2_Test() {
-  if (!DirectRewardedAd::Show()) engine::Log::Warning("UI_Controller: no direct rewarded-ad component; skipped");
+  kavo::PlinthAdsManager* direct = kavo::PlinthAdsManager::instance();
+  if (!direct) {
+    engine::Log::Warning("UI_Controller: no direct rewarded-ad component; skipped");
+    return;
+  }
+  // Its finished video pays the main menu's reward, unless the scene wired another.
+  if (!direct->reward)
+    direct->reward = [] {
+      if (UI_Controller* menu = instance.Get()) menu->reward();
+    };
+  direct->ShowRewardedAd();
 }
 
 void UI_Controller::reward() {

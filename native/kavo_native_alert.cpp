@@ -1,15 +1,18 @@
 #include "native/kavo_native_alert.h"
 
-#include <string>
-
-#include "engine/app/log.h"
+#include <utility>
 
 namespace kavo {
 
-void NativeAlert::Show(std::string_view msg) {
-  std::string line = "Native alert: ";
-  line += msg;
-  engine::Log::Info(line);
+void KavoNativeAlert::showAlertBox(std::string msg) { KavoNativeAlertAndroid::showAlertBox(std::move(msg)); }
+
+void KavoNativeAlertAndroid::showAlertBox(std::string msg) {
+  sdks::NativeActivity& activity = sdks::NativeActivity::currentActivity();
+  const sdks::ApplicationContext context = activity.getApplicationContext();
+  nativePopup = std::make_shared<sdks::NativePopup>();
+  nativePopup->showAlertBox(context, std::move(msg));
 }
+
+void NativeAlert::Show(std::string_view msg) { KavoNativeAlert::showAlertBox(std::string(msg)); }
 
 }  // namespace kavo

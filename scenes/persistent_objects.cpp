@@ -3,6 +3,7 @@
 #include "ads/kavo_ads_manager.h"
 #include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
+#include "crosspromo/cross_promo_interstitial.h"
 #include "game/game_clips.h"
 
 namespace rescue::scenes {
@@ -10,10 +11,11 @@ namespace rescue::scenes {
 void AddPersistentObjects(engine::Scene& scene) {
   engine::GameObject& root = scene.CreateObject(kMakerRootName);
   root.AddComponent<kavo::KavoLogsManager>()._DebugLog = true;
-  // Off until the mediation document can be fetched: with no configuration there is nothing
-  // to show ads from.
+  // Off until its first frame has applied the mediation document (or the built-in copy).
   root.AddComponent<kavo::KavoAdsManager>()._AllEnabled = false;
   root.AddComponent<kavo::KavoAnalyticsManager>();
+  // The house interstitial the mediation serves as KAVOADS; loaded by the cross promotion.
+  root.AddComponent<kavo::CrossPromoInterstitial>();
 
   AddSoundPlayer(scene.CreateObject(kSoundPlayerName));
 }

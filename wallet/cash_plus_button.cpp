@@ -42,6 +42,7 @@ long long StepValue(int prevCash, int newCash, int i) {
 std::vector<engine::Ref<cashPlusButton>> cashPlusButton::instances;
 
 void cashPlusButton::Awake() {
+  if (!cashText) engine::Log::Warning("cashPlusButton: " + gameObject().Path() + " has no cashText; it shows nothing");
   addInList(this);
   refreshSt(false);
 }

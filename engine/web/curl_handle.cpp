@@ -59,11 +59,13 @@ bool CurlHandle::Configure(std::string& failure) {
   set(CURLOPT_URL, transfer_->url().c_str());
   set(CURLOPT_HTTPGET, 1L);
   set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, limits.httpsRedirectsOnly ? "https" : "http,https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, limits.maxRedirects);
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
+  // An extra authority file; the system's authorities stay trusted through the capath.
+  if (!limits.caFile.empty()) set(CURLOPT_CAINFO, limits.caFile.c_str());
   // The worker thread must never be interrupted by a signal from the resolver.
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);

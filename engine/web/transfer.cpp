@@ -41,6 +41,11 @@ bool Transfer::Abandon() {
   return true;
 }
 
+bool Transfer::finished() {
+  std::lock_guard lock(mutex_);
+  return finished_;
+}
+
 std::optional<TransferOutcome> Transfer::Take() {
   std::lock_guard lock(mutex_);
   if (!finished_ || taken_) return std::nullopt;

@@ -24,6 +24,10 @@ struct TransferLimits {
   std::size_t maxBodyBytes = 8 * 1024 * 1024;
   long connectTimeoutMs = 10'000;
   long totalTimeoutMs = 60'000;
+  // Trusted besides the system's certificate authorities (PEM file); empty for none.
+  std::string caFile;
+  // Redirects may not leave https (requests to an https configuration server).
+  bool httpsRedirectsOnly = false;
 };
 
 struct TransferOutcome {
@@ -43,6 +47,10 @@ class Transfer {
   const std::string& url() const { return url_; }
   const TransferLimits& limits() const { return limits_; }
   bool abandoned() const { return abandoned_.load(std::memory_order_acquire); }
+  // When the transfer was made, i.e. sent.
+  std::chrono::steady_clock::time_point startedAt() const { return startedAt_; }
+  // True once the outcome is published, whether or not it was taken yet.
+  bool finished();
 
   // Publishes the outcome, wakes WaitUntil() and calls onFinished. Dropped once abandoned.
   void Finish(TransferOutcome outcome);
@@ -57,6 +65,7 @@ class Transfer {
   const std::string url_;
   const TransferLimits limits_;
   const std::function<void()> onFinished_;
+  const std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
 
   std::mutex mutex_;
   std::condition_variable finishedSignal_;

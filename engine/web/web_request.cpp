@@ -1,49 +1,23 @@
 #include "engine/web/web_request.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <exception>
 #include <sstream>
-#include <string_view>
 #include <utility>
 
 #include "engine/app/log.h"
 #include "engine/app/main_thread_queue.h"
 #include "engine/web/curl_worker.h"
 #include "engine/web/transfer.h"
+#include "engine/web/transfer_launch.h"
+#include "engine/web/web_prefetch_registry.h"
 #include "engine/web/web_settings.h"
 
 namespace engine {
 
 namespace {
-
-// Refused before any transfer, so no other scheme ever reaches curl; curl's own protocol
-// list only has to guard the redirects.
-bool HasWebScheme(std::string_view url) {
-  const auto end = url.find("://");
-  if (end == std::string_view::npos) return false;
-  std::string scheme(url.substr(0, end));
-  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme == "http" || scheme == "https";
-}
-
-long Milliseconds(double seconds, double fallback) {
-  if (!std::isfinite(seconds) || seconds <= 0) seconds = fallback;
-  return static_cast<long>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 86'400'000.0));
-}
-
-// WebSettings read now; values that would switch a limit off fall back to the defaults.
-detail::TransferLimits CurrentLimits() {
-  detail::TransferLimits limits;
-  limits.maxRedirects = std::max(0L, WebSettings::maxRedirects);
-  limits.maxBodyBytes = WebSettings::maxBodyBytes;
-  limits.connectTimeoutMs = Milliseconds(WebSettings::connectTimeoutSeconds, 10);
-  limits.totalTimeoutMs = Milliseconds(WebSettings::totalTimeoutSeconds, 60);
-  return limits;
-}
 
 std::string FormatSeconds(double seconds) {
   std::ostringstream out;
@@ -52,6 +26,20 @@ std::string FormatSeconds(double seconds) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void Handover::Deliver() const {
+  if (auto request = owner.lock()) request->TakeFinishedTransfer();
+}
+
+std::function<void()> PostTo(std::shared_ptr<Handover> handover) {
+  return [handover = std::move(handover)] {
+    MainThreadQueue::Instance().Post([handover] { handover->Deliver(); });
+  };
+}
+
+}  // namespace detail
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
   return std::make_shared<WebRequest>(Key{}, std::move(url));
@@ -72,18 +60,17 @@ void WebRequest::Send() {
   try {
     // The hand-over holds the request weakly: a request dropped by its owner is not kept alive
     // for a result nobody will read.
-    std::weak_ptr<WebRequest> self = weak_from_this();
-    auto handOver = [self] {
-      MainThreadQueue::Instance().Post([self] {
-        if (auto request = self.lock()) request->TakeFinishedTransfer();
-      });
-    };
-    transfer_ = std::make_shared<detail::Transfer>(url_, CurrentLimits(), std::move(handOver));
-    if (!HasWebScheme(url_)) {
-      transfer_->Finish(detail::ConnectionFailure("Only http and https addresses can be requested: " + url_));
+    if (detail::PrefetchedTransfer prefetched = detail::ClaimPrefetch(url_); prefetched.transfer) {
+      transfer_ = std::move(prefetched.transfer);
+      prefetched_ = true;
+      prefetched.handover->owner = weak_from_this();
+      // It may have ended before anyone owned it; the result still lands at a drain.
+      if (transfer_->finished()) MainThreadQueue::Instance().Post([h = prefetched.handover] { h->Deliver(); });
       return;
     }
-    detail::StartTransfer(transfer_);
+    auto handover = std::make_shared<detail::Handover>();
+    handover->owner = weak_from_this();
+    transfer_ = detail::LaunchTransfer(url_, detail::PostTo(std::move(handover)));
   } catch (const std::exception& e) {
     Apply(detail::ConnectionFailure(std::string("Could not send the request: ") + e.what()));
   }
@@ -96,7 +83,7 @@ bool WebRequest::SendAndWait(double boundSeconds) {
   if (isDone() || !transfer_) return isDone();
   const double bound = std::isfinite(boundSeconds) ? std::clamp(boundSeconds, 0.0, 86'400.0) : 0.0;
   // Rounded up, so the wait is never a hair shorter than the bound the caller named.
-  const auto deadline = std::chrono::steady_clock::now() +
+  const auto deadline = (prefetched_ ? transfer_->startedAt() : std::chrono::steady_clock::now()) +
                         std::chrono::ceil<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound));
   if (auto outcome = transfer_->WaitUntil(deadline)) {
     Apply(std::move(*outcome));

@@ -15,6 +15,7 @@ namespace engine {
 namespace detail {
 class Transfer;
 struct TransferOutcome;
+struct Handover;
 }  // namespace detail
 
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
@@ -32,13 +33,15 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
-  // Starts the transfer and returns at once. The request reads as done after the drain of
+  // Starts the transfer and returns at once (or takes over the WebPrefetch for the same
+  // address). Requests to the configuration server follow its rules (ConfigServer). The request reads as done after the drain of
   // MainThreadQueue that follows the end of the transfer. A second call logs an error and does
   // nothing.
   void Send();
   // Sends (unless sent already) and blocks until the transfer ends or `boundSeconds` pass. On
   // time-out the request ends as a connection error ("Request timed out after N s") and the
-  // transfer is abandoned. Returns isDone(); no drain is needed.
+  // transfer is abandoned. Returns isDone(); no drain is needed. A request that took over a
+  // prefetch counts the bound from when the prefetch was sent.
   bool SendAndWait(double boundSeconds);
   // As above, bounded by WebSettings::blockingTimeoutSeconds.
   bool SendAndWait();
@@ -58,6 +61,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   const std::string& url() const { return url_; }
 
  private:
+  friend struct detail::Handover;
   void TakeFinishedTransfer();
   void Apply(detail::TransferOutcome&& outcome);
 
@@ -68,6 +72,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string error_;
   std::vector<std::uint8_t> data_;
   std::shared_ptr<detail::Transfer> transfer_;
+  bool prefetched_ = false;  // the transfer was sent by WebPrefetch
 };
 
 }  // namespace engine

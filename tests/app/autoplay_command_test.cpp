@@ -34,7 +34,7 @@ class AutoplayCommandTest : public ::testing::Test {
   }
 
   CommandRun Rescue(const std::string& arguments) {
-    const std::string command = std::string(RESCUE_BINARY) + " --headless --autoplay --data-dir " + folder.string() +
+    const std::string command = std::string(RESCUE_BINARY) + " --headless --offline --autoplay --data-dir " + folder.string() +
                                 " " + arguments + " 2>&1";
     CommandRun run;
     FILE* pipe = popen(command.c_str(), "r");

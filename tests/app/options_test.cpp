@@ -22,6 +22,20 @@ TEST(OptionsTest, ScenarioRunWithEverySetting) {
   EXPECT_DOUBLE_EQ(o->httpTimeout, 1.5);
 }
 
+TEST(OptionsTest, ConfigurationServerSwitches) {
+  std::string error;
+  auto o = ParseOptions({"--headless", "--ads-report", "--config-host", "http://127.0.0.1:8080/", "--offline",
+                         "--config-ca", "ca.pem"},
+                        error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->adsReport);
+  EXPECT_EQ(o->configHost, "http://127.0.0.1:8080/");
+  EXPECT_TRUE(o->offline);
+  EXPECT_EQ(o->configCa, "ca.pem");
+  // The address is judged when the game talks to the server, so that a refusal is logged there.
+  EXPECT_TRUE(ParseOptions({"--config-host", "http://config.example.com/"}, error));
+}
+
 TEST(OptionsTest, Defaults) {
   std::string error;
   auto o = ParseOptions({}, error);
@@ -30,6 +44,9 @@ TEST(OptionsTest, Defaults) {
   EXPECT_DOUBLE_EQ(o->frameTime, 1.0 / 60.0);
   EXPECT_DOUBLE_EQ(o->httpTimeout, 4.0);
   EXPECT_EQ(o->platform, "linux");
+  EXPECT_FALSE(o->offline);
+  EXPECT_FALSE(o->configHost);
+  EXPECT_FALSE(o->adsReport);
 }
 
 struct BadCase {
@@ -48,6 +65,11 @@ TEST_P(OptionsErrorTest, RefusedWithAReason) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OptionsErrorTest,
     ::testing::Values(BadCase{{"--script"}, "--script needs a value"},
+                      BadCase{{"--config-host"}, "--config-host needs a value"},
+                      BadCase{{"--config-host", ""}, "--config-host needs a value"},
+                      BadCase{{"--config-ca", ""}, "--config-ca needs a value"},
+                      BadCase{{"--ads-report", "--script", "a"}, "--ads-report and --script do not go together"},
+                      BadCase{{"--autoplay", "--ads-report"}, "--ads-report and --autoplay do not go together"},
                       BadCase{{"--frame-time", "0"}, "--frame-time needs a positive number, not 0"},
                       BadCase{{"--frame-time", "abc"}, "--frame-time needs a positive number, not abc"},
                       BadCase{{"--mode", "1.5"}, "--mode needs a whole number, not 1.5"},

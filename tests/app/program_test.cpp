@@ -17,8 +17,11 @@ struct Result {
   std::string out;
 };
 
+// Offline unless the test names a configuration server of its own: no test reaches beyond
+// this machine.
 Result RunProgram(const std::string& args) {
-  const std::string command = std::string(RESCUE_BINARY) + " " + args + " 2>/dev/null";
+  const bool ownServer = args.find("--config-host") != std::string::npos;
+  const std::string command = std::string(RESCUE_BINARY) + (ownServer ? " " : " --offline ") + args + " 2>/dev/null";
   Result r{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;

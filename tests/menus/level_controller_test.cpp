@@ -84,7 +84,8 @@ TEST_P(FreshInstallGridTest, CreatesBothCountsAndOpensOnlyLevelOneOfTheSelectedM
   EXPECT_TRUE(OfferInteractable());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, FreshInstallGridTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(BothModes, FreshInstallGridTest, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
 
 struct StarsCase {
   const char* name;

@@ -99,26 +99,26 @@ TEST_F(PlayerBuyHandlerTest, BuyingWithExactlyEnoughThenFailingOnTheNext) {
 
 struct PriceCase {
   int character;
-  void (PlayerBuyHandler::*buy)();
+  void (*buy)(PlayerBuyHandler&);
   int price;
 };
 
 TEST_F(PlayerBuyHandlerTest, EachCharacterCostsItsPriceAndNotOneLess) {
-  const PriceCase cases[] = {{2, &PlayerBuyHandler::BuyPlayer_2_, 4000},
-                             {3, &PlayerBuyHandler::BuyPlayer_3_, 5000},
-                             {4, &PlayerBuyHandler::BuyPlayer_4_, 6000},
-                             {5, &PlayerBuyHandler::BuyPlayer_5, 7000}};
+  const PriceCase cases[] = {{2, [](PlayerBuyHandler& s) { s.BuyPlayer_2_(); }, 4000},
+                             {3, [](PlayerBuyHandler& s) { s.BuyPlayer_3_(); }, 5000},
+                             {4, [](PlayerBuyHandler& s) { s.BuyPlayer_4_(); }, 6000},
+                             {5, [](PlayerBuyHandler& s) { s.BuyPlayer_5(); }, 7000}};
   BuildShop();
   for (const PriceCase& c : cases) {
     const std::string key = "BuyPlayer_" + std::to_string(c.character);
     Prefs::SetInt(keys::kTotalStars, c.price - 1);
-    (shop->*c.buy)();
+    c.buy(*shop);
     EXPECT_FALSE(Prefs::HasKey(key)) << c.character;
     EXPECT_EQ(Prefs::GetInt(keys::kTotalStars, 0), c.price - 1) << c.character;
 
     // A balance raised while the shop is open is the one the next purchase reads.
     Prefs::SetInt(keys::kTotalStars, c.price);
-    (shop->*c.buy)();
+    c.buy(*shop);
     EXPECT_EQ(Prefs::GetInt(key, 0), c.character);
     EXPECT_EQ(Prefs::GetInt(keys::kTotalStars, -1), 0) << c.character;
   }

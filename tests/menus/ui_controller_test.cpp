@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/plinth_ads_manager.h"
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
@@ -13,7 +14,6 @@
 #include "game/constant.h"
 #include "game/pref_keys.h"
 #include "menus/cross_promo_icons.h"
-#include "menus/direct_rewarded_ad.h"
 #include "menus/store_links.h"
 #include "menus/vehicle_manager.h"
 #include "sdks/analytics_journal.h"
@@ -161,7 +161,8 @@ TEST_P(ModeSelectionTest, AModeButtonStoresTheModeAndShowsItsVehicleScreen) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModeSelectionTest,
                          ::testing::Values(ModeCase{0, "ambulance_Selection", "gamemode-0-selected"},
                                            ModeCase{1, "helicopterSelection", "gamemode-1-selected"},
-                                           ModeCase{2, "", "gamemode-2-selected"}));
+                                           ModeCase{2, "", "gamemode-2-selected"}),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param.no); });
 
 TEST_F(MainMenuTest, LevelSelectionBackShowsTheVehicleScreenOfTheSelectedMode) {
   for (const int mode : {0, 1}) {
@@ -235,12 +236,23 @@ TEST_F(MainMenuTest, WithoutAWalletOrADirectAdTheirButtonsOnlyWarn) {
   menu->RewardOnAdWatchButton2_Test();
   EXPECT_TRUE(LogHas("UI_Controller: no wallet canvas with a more-cash panel; skipped"));
   EXPECT_TRUE(LogHas("UI_Controller: no direct rewarded-ad component; skipped"));
+}
 
-  int shows = 0;
-  DirectRewardedAd::show = [&shows] { ++shows; };
+TEST_F(MainMenuTest, TheSecondRewardButtonShowsTheDirectVideoWhoseEndPaysTheMenusReward) {
+  Prefs::SetInt(keys::kTotalStars, 40);
+  Open();
+  kavo::PlinthAdsManager* direct = nullptr;
+  engine.Instantiate("PlinthAdsManager",
+                     [&](engine::GameObject& o) { direct = &o.AddComponent<kavo::PlinthAdsManager>(); });
   menu->RewardOnAdWatchButton2_Test();
-  DirectRewardedAd::show = nullptr;
-  EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(LogHas("Showing Ad"));
+  ASSERT_TRUE(direct->reward);
+  direct->HandleShowResult(sdks::plinth::ShowResult::Skipped);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 40);
+  direct->HandleShowResult(sdks::plinth::ShowResult::Finished);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 140);
+  EXPECT_EQ(menu->totalRewardTxt->text, "140");
+  sdks::plinth::Advertisement::Reset();
 }
 
 TEST_F(MainMenuTest, ARewardThatArrivesAfterTheMenuIsGonePaysNothing) {
@@ -250,8 +262,8 @@ TEST_F(MainMenuTest, ARewardThatArrivesAfterTheMenuIsGonePaysNothing) {
   engine.LoadScene("Env");
   Frames(2);
   WatchVideo();
+  // The ads manager drops a callback whose scene is gone; the menu's own guard would catch it too.
   EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 0);
-  EXPECT_TRUE(LogHas("reward arrived after its screen closed"));
 }
 
 TEST_F(MainMenuTest, TheDirectRewardAddsTheRewardedCoins) {
@@ -316,6 +328,18 @@ TEST_F(MainMenuTest, WithoutASoundPlayerTheMenuWorksSilently) {
   EXPECT_EQ(Clicks(), 0);
   EXPECT_EQ(Played(AudioEvent::Kind::Play, "menuMusic"), 0);
   EXPECT_TRUE(Active("ambulance_Selection"));
+}
+
+TEST_F(MainMenuTest, AReloadedMenuRegistersItsNewControllers) {
+  Open();
+  const engine::Ref<UI_Controller> first(menu);
+  engine.LoadScene("MainMenu");
+  Frames(2);
+  EXPECT_FALSE(first.Alive());
+  UI_Controller* fresh = engine.FindObjectOfType<UI_Controller>();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(UI_Controller::instance.Get(), fresh);
+  EXPECT_EQ(Played(AudioEvent::Kind::Play, "menuMusic"), 2) << "the new menu started its music";
 }
 
 TEST_F(MainMenuTest, ASecondControllerRemovesItsOwnObject) {

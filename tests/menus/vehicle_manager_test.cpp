@@ -62,7 +62,8 @@ TEST_P(FreshScreenTest, TheFirstVehicleIsGivenAndShownAsOwned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, FreshScreenTest,
-                         ::testing::Values(VehicleManager::kAmbulanceTag, VehicleManager::kHelicopterTag));
+                         ::testing::Values(VehicleManager::kAmbulanceTag, VehicleManager::kHelicopterTag),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(VehicleScreenTest, BrowsingShowsOneModelWithItsPriceAndHidesTheButtonAtEachEnd) {
   Open();
@@ -204,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, GoOnTest,
                          ::testing::Values(GoOnCase{VehicleManager::kAmbulanceTag, "Ambulance_Texture",
                                                     "Helicopter_Texture", true},
                                            GoOnCase{VehicleManager::kHelicopterTag, "Helicopter_Texture",
-                                                    "Ambulance_Texture", false}));
+                                                    "Ambulance_Texture", false}),
+                         [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(VehicleScreenTest, GoingOnWithAVehicleNotOwnedOpensTheDialogueAndStoresNothing) {
   Open();
@@ -277,7 +279,8 @@ TEST_P(BundleTest, ABundlePaysWhenItsVideoCountIsReachedAndStartsAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllBundles, BundleTest,
-                         ::testing::Values(BundleCase{1, 2, 500}, BundleCase{2, 4, 1000}, BundleCase{3, 6, 5000}));
+                         ::testing::Values(BundleCase{1, 2, 500}, BundleCase{2, 4, 1000}, BundleCase{3, 6, 5000}),
+                         [](const auto& info) { return "Bundle" + std::to_string(info.param.bundle); });
 
 TEST_F(VehicleScreenTest, BundleCountsAreKeptPerBundleAndAnUnknownBundleOnlyCounts) {
   Open();

@@ -1,0 +1,34 @@
+#pragma once
+// Wires the stand-in ad networks and the phone's native popup to the rest of the program:
+// - while a full-screen ad is up the game is paused as on a phone: at the frame after the ad
+//   went up every component gets OnApplicationPause(true) and the game's audio pauses; at the
+//   frame after it went, OnApplicationPause(false) and the audio pause goes back to what it was
+//   before the ad;
+// - the scenario runner's ad commands read and steer the stand-ins;
+// - the window draws what they have on screen (app/ad_overlay.cpp).
+#include <memory>
+
+#include "app/scenario_ad_commands.h"
+
+namespace rescue::app {
+
+// Installs the pause wiring for its lifetime (one per run, around the engine loop).
+class AdPauseWiring {
+ public:
+  AdPauseWiring();
+  ~AdPauseWiring();
+  AdPauseWiring(const AdPauseWiring&) = delete;
+  AdPauseWiring& operator=(const AdPauseWiring&) = delete;
+
+ private:
+  struct State {
+    bool on = true;  // notifications still on their way after the wiring went do nothing
+    bool audioPausedBeforeAd = false;
+  };
+  std::shared_ptr<State> alive_ = std::make_shared<State>();
+  int listener_ = 0;
+};
+
+AdHooks MakeAdHooks();
+
+}  // namespace rescue::app

@@ -1,0 +1,73 @@
+#include "engine/web/transfer_launch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <cmath>
+#include <utility>
+
+#include "engine/web/config_server.h"
+#include "engine/web/curl_worker.h"
+#include "engine/web/url_parts.h"
+#include "engine/web/web_settings.h"
+
+namespace engine::detail {
+
+namespace {
+
+long Milliseconds(double seconds, double fallback) {
+  if (!std::isfinite(seconds) || seconds <= 0) seconds = fallback;
+  return static_cast<long>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 86'400'000.0));
+}
+
+// WebSettings read now; values that would switch a limit off fall back to the defaults.
+TransferLimits CurrentLimits() {
+  TransferLimits limits;
+  limits.maxRedirects = std::max(0L, WebSettings::maxRedirects);
+  limits.maxBodyBytes = WebSettings::maxBodyBytes;
+  limits.connectTimeoutMs = Milliseconds(WebSettings::connectTimeoutSeconds, 10);
+  limits.totalTimeoutMs = Milliseconds(WebSettings::totalTimeoutSeconds, 60);
+  return limits;
+}
+
+bool HasWebScheme(std::string_view url) {
+  const auto end = url.find("://");
+  if (end == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, end));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return scheme == "http" || scheme == "https";
+}
+
+// Why the request may not be sent at all, or empty when it may.
+std::string Refusal(const std::string& url, bool toConfigServer) {
+  if (toConfigServer) {
+    if (ConfigServer::offline) return "Offline: requests to the configuration server are switched off";
+    if (auto why = ConfigServer::Refusal()) return *why;
+  }
+  // Refused before any transfer, so no other scheme ever reaches curl; curl's own protocol
+  // list only has to guard the redirects.
+  if (!HasWebScheme(url)) return "Only http and https addresses can be requested: " + url;
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Transfer> LaunchTransfer(const std::string& url, std::function<void()> onFinished) {
+  const bool toConfigServer = ConfigServer::Covers(url);
+  TransferLimits limits = CurrentLimits();
+  if (toConfigServer) {
+    limits.caFile = ConfigServer::extraCaFile;
+    const auto parts = ParseWebUrl(url);
+    limits.httpsRedirectsOnly = parts && parts->scheme == "https";
+  }
+  auto transfer = std::make_shared<Transfer>(url, std::move(limits), std::move(onFinished));
+  if (std::string why = Refusal(url, toConfigServer); !why.empty()) {
+    transfer->Finish(ConnectionFailure(std::move(why)));
+  } else {
+    StartTransfer(transfer);
+  }
+  return transfer;
+}
+
+}  // namespace engine::detail

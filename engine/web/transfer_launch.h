@@ -1,0 +1,17 @@
+#pragma once
+// Makes and starts the transfer of one GET, holding it to the house rules: only http and https
+// addresses, WebSettings' limits, and the configuration server's rules (ConfigServer). Shared by
+// WebRequest and WebPrefetch so that a request sent early obeys exactly the same rules.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/web/transfer.h"
+
+namespace engine::detail {
+
+// Never null. A request the rules refuse comes back already finished as a connection error;
+// `onFinished` has then run on this thread.
+std::shared_ptr<Transfer> LaunchTransfer(const std::string& url, std::function<void()> onFinished);
+
+}  // namespace engine::detail

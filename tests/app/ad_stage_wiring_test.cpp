@@ -1,0 +1,112 @@
+// The stand-in ad stage wired to the game: a full-screen ad pauses the game and its sound the
+// way a phone does, and the scenario hooks reach the stage and the native popup.
+#include "app/ad_stage_wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/audio.h"
+#include "sdks/ad_stage.h"
+#include "sdks/ad_stand_ins.h"
+#include "sdks/native_popup.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using sdks::AdKind;
+using sdks::AdNetwork;
+using sdks::AdStage;
+
+struct PauseRecorder : engine::Component {
+  std::vector<bool>* calls;
+  explicit PauseRecorder(std::vector<bool>* c) : calls(c) {}
+  void OnApplicationPause(bool paused) override { calls->push_back(paused); }
+};
+
+class AdStageWiringTest : public rescue::testing::EngineTest {
+ protected:
+  AdStageWiringTest() {
+    sdks::ResetAdStandIns();
+    engine::Audio::SetPaused(false);
+    engine.CreateScene("Game");
+    engine.Instantiate("listener").AddComponent<PauseRecorder>(&pauses);
+    Frames(1);
+  }
+  ~AdStageWiringTest() override {
+    sdks::ResetAdStandIns();
+    engine::Audio::SetPaused(false);
+  }
+
+  static void Show(AdKind kind) { ASSERT_NE(AdStage::Present(AdNetwork::ADMOB, kind, "unit", {}), 0u); }
+
+  std::vector<bool> pauses;
+};
+
+TEST_F(AdStageWiringTest, AFullScreenAdPausesTheGameAndItsSoundUntilItGoes) {
+  rescue::app::AdPauseWiring wiring;
+  Show(AdKind::Interstitial);
+  EXPECT_TRUE(pauses.empty()) << "the game hears of the ad at its next frame, not inside the show";
+  Frames(1);
+  EXPECT_EQ(pauses, std::vector<bool>{true});
+  EXPECT_TRUE(engine::Audio::paused());
+
+  AdStage::Close();
+  Frames(1);
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(engine::Audio::paused());
+}
+
+TEST_F(AdStageWiringTest, HeadlessAdsThatEndByThemselvesResumeTheGameToo) {
+  rescue::app::AdPauseWiring wiring;
+  Show(AdKind::Rewarded);
+  RunSeconds(AdStage::kRewardedSeconds + 0.2);
+  EXPECT_FALSE(AdStage::Current());
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(engine::Audio::paused());
+}
+
+TEST_F(AdStageWiringTest, SoundPausedBeforeTheAdStaysPausedAfterIt) {
+  rescue::app::AdPauseWiring wiring;
+  engine::Audio::SetPaused(true);
+  Show(AdKind::Interstitial);
+  Frames(1);
+  AdStage::Close();
+  Frames(1);
+  EXPECT_TRUE(engine::Audio::paused());
+}
+
+TEST_F(AdStageWiringTest, NothingIsSentOnceTheWiringIsGone) {
+  {
+    rescue::app::AdPauseWiring wiring;
+    Show(AdKind::Interstitial);
+  }
+  Frames(1);
+  EXPECT_TRUE(pauses.empty());
+}
+
+TEST_F(AdStageWiringTest, ScenarioHooksSteerAndReadTheStandIns) {
+  const rescue::app::AdHooks hooks = rescue::app::MakeAdHooks();
+  hooks.setFill("PLINTH", false);
+  hooks.setEnd("IRONSOURCE", rescue::app::AdEnd::Skip);
+  EXPECT_FALSE(AdStage::fill(AdNetwork::PLINTH));
+  EXPECT_TRUE(AdStage::fill(AdNetwork::ADMOB));
+  EXPECT_EQ(AdStage::end(AdNetwork::IRONSOURCE), sdks::AdEnd::Skip);
+
+  EXPECT_FALSE(hooks.closeAd()) << "nothing to close";
+  Show(AdKind::Rewarded);
+  AdStage::CountHouseInterstitial();
+  sdks::NativePopup().showAlertBox(sdks::NativeActivity::currentActivity().getApplicationContext(), "Hello");
+  EXPECT_EQ(hooks.shownSinceMark("ADMOB", "rewarded"), 1);
+  EXPECT_EQ(hooks.shownSinceMark("KAVOADS", "interstitial"), 1);
+  EXPECT_EQ(hooks.shownSinceMark("ADMOB", "interstitial"), 0);
+  EXPECT_EQ(hooks.alertsSinceMark(), std::vector<std::string>{"Hello"});
+  EXPECT_TRUE(hooks.closeAd());
+  EXPECT_FALSE(AdStage::Current());
+
+  hooks.mark();
+  EXPECT_EQ(hooks.shownSinceMark("ADMOB", "rewarded"), 0);
+  EXPECT_TRUE(hooks.alertsSinceMark().empty());
+}
+
+}  // namespace

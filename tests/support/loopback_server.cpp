@@ -1,0 +1,133 @@
+#include "tests/support/loopback_server.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace rescue::testing {
+
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) { Begin(); }
+
+LoopbackServer::LoopbackServer(const std::string& certificateFile, const std::string& keyFile)
+    : server_(std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str())), tls_(true) {
+  Begin();
+}
+
+void LoopbackServer::Begin() {
+  if (!server_->is_valid()) return;
+  server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
+  // One request per connection: a connection kept alive by the client would hold stop() for
+  // the server's whole keep-alive time.
+  server_->set_keep_alive_max_count(1);
+  port_ = server_->bind_to_any_port("127.0.0.1");
+  if (port_ <= 0) return;
+  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  // stop() on a server that has not reached its accept loop would leave it running, so wait
+  // for a first answer.
+  Set("/__ready", Body("ready"));
+  std::unique_ptr<httplib::ClientImpl> probe;
+  if (tls_) {
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", port_);
+    client->enable_server_certificate_verification(false);
+    probe = std::move(client);
+  } else {
+    probe = std::make_unique<httplib::ClientImpl>("127.0.0.1", port_);
+  }
+  probe->set_connection_timeout(10);
+  auto ready = probe->Get("/__ready");
+  ok_ = ready && ready->status == 200;
+}
+
+LoopbackServer::~LoopbackServer() {
+  Release();  // a held answer would keep stop() from returning
+  server_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::string LoopbackServer::Url(const std::string& path) const {
+  return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void LoopbackServer::Set(const std::string& path, Answer answer) {
+  std::lock_guard lock(mutex_);
+  answers_[path] = std::move(answer);
+}
+
+int LoopbackServer::Hits(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto it = hits_.find(path);
+  return it == hits_.end() ? 0 : it->second;
+}
+
+bool LoopbackServer::WaitForHits(const std::string& path, int n) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return hits_[path] >= n; });
+}
+
+void LoopbackServer::Release() {
+  std::lock_guard lock(mutex_);
+  released_ = true;
+  changed_.notify_all();
+}
+
+void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& response) {
+  std::unique_lock lock(mutex_);
+  ++hits_[request.path];
+  changed_.notify_all();
+  auto it = answers_.find(request.path);
+  if (it == answers_.end()) {
+    response.status = 404;
+    response.set_content("no such file", "text/plain");
+    return;
+  }
+  const Answer answer = it->second;
+  if (answer.hang) changed_.wait(lock, [this] { return released_; });
+  if (!answer.redirect.empty()) {
+    response.set_redirect(answer.redirect);
+    return;
+  }
+  response.status = answer.status;
+  response.set_content(answer.body, answer.contentType);
+}
+
+namespace {
+
+// Self-signed for IP 127.0.0.1 with basicConstraints CA:TRUE, valid until 2126.
+constexpr const char* kCertificate = R"(-----BEGIN CERTIFICATE-----
+MIIBkDCCATagAwIBAgIUN9+xSu562eonNL8tTboPOR/52r0wCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIyMjIzNDQzNloYDzIxMjYxMTI4
+MjM0NDM2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAASdxUxo/abTEsxW1OCHR0Ey4JdYhhBepeVjV5xocx2NFrPLN9LN9oZ4
+YaakIGPVIdpZDaLf7VUlhIaw7e6TUPsso2QwYjAdBgNVHQ4EFgQUJyWQ7rsSe3jt
+S4rEzsBMurHC+dgwHwYDVR0jBBgwFoAUJyWQ7rsSe3jtS4rEzsBMurHC+dgwDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC
+IBaez4ykY+j4Qndz+FJURYS4hdCpGWeAs6sYbhhIH7DsAiEA/c5hYLtdiXCGkPD/
+ojZhzw9wW1FGAoezGZpkCuGvUp4=
+-----END CERTIFICATE-----
+)";
+constexpr const char* kKey = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgNM6f7XFKAL+cbe6l
+QuRsEvAT9Mkmw5FDjNqlSvD+nRyhRANCAASdxUxo/abTEsxW1OCHR0Ey4JdYhhBe
+peVjV5xocx2NFrPLN9LN9oZ4YaakIGPVIdpZDaLf7VUlhIaw7e6TUPss
+-----END PRIVATE KEY-----
+)";
+
+}  // namespace
+
+TestCertificate::TestCertificate() {
+  char pattern[] = "/tmp/rescue-tls-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) return;
+  folder_ = pattern;
+  certificate_ = folder_ + "/cert.pem";
+  key_ = folder_ + "/key.pem";
+  std::ofstream(certificate_) << kCertificate;
+  std::ofstream(key_) << kKey;
+}
+
+TestCertificate::~TestCertificate() {
+  if (!folder_.empty()) std::filesystem::remove_all(folder_);
+}
+
+}  // namespace rescue::testing

@@ -1,0 +1,86 @@
+#pragma once
+// A real HTTP or HTTPS server on 127.0.0.1 with a port the OS picks, served from its own
+// threads, for tests of code that downloads. Each path answers from a table the test fills;
+// a path marked `hang` takes the request and holds its answer until Release() or the server's
+// end, which is how a server that accepts and never answers looks to the client.
+#include <httplib.h>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace rescue::testing {
+
+class LoopbackServer {
+ public:
+  struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    std::string redirect;  // a Location to send with status 302 instead of a body
+    bool hang = false;
+  };
+  static Answer Body(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json", "", false}; }
+  static Answer Hang() { return Answer{200, "too late", "application/json", "", true}; }
+  static Answer Redirect(std::string location) { return Answer{302, "", "text/plain", std::move(location), false}; }
+
+  // Plain http.
+  LoopbackServer();
+  // https with the given certificate and key (PEM files).
+  LoopbackServer(const std::string& certificateFile, const std::string& keyFile);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  // True once the server accepts; a test should ASSERT it before use.
+  bool ok() const { return ok_; }
+  int port() const { return port_; }
+  // "http://127.0.0.1:PORT" + path (https for the TLS server).
+  std::string Url(const std::string& path) const;
+
+  // Paths without an answer get 404 "no such file".
+  void Set(const std::string& path, Answer answer);
+  // Requests that reached `path` so far.
+  int Hits(const std::string& path) const;
+  // Waits (at most 10 s, a guard against a lost request) until `path` has had `n` requests.
+  bool WaitForHits(const std::string& path, int n);
+  // Lets the held answers go.
+  void Release();
+
+ private:
+  void Serve(const httplib::Request& request, httplib::Response& response);
+  void Begin();
+
+  std::unique_ptr<httplib::Server> server_;
+  bool tls_ = false;
+  bool ok_ = false;
+  int port_ = 0;
+  std::thread thread_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::string, Answer> answers_;
+  std::map<std::string, int> hits_;
+  bool released_ = false;
+};
+
+// A self-signed certificate for 127.0.0.1 that may sign itself, written to a temporary folder:
+// trusted as a certificate authority it lets a client verify the TLS LoopbackServer.
+class TestCertificate {
+ public:
+  TestCertificate();
+  ~TestCertificate();
+  const std::string& certificateFile() const { return certificate_; }
+  const std::string& keyFile() const { return key_; }
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+  std::string certificate_;
+  std::string key_;
+};
+
+}  // namespace rescue::testing
