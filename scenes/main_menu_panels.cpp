@@ -5,7 +5,6 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_builder.h"
 #include "game/settings_popup.h"
-#include "menus/blink_effect.h"
 #include "menus/fps3.h"
 #include "menus/fps_test.h"
 #include "menus/show_fps1.h"
@@ -28,15 +27,6 @@ constexpr Vec2 kSmallButton{230, 56};
 
 engine::Button& Back(GameObject& screen, std::string op, std::function<void()> call) {
   return MenuButton(screen, std::move(op), "BACK", kTopLeft, {110, 45}, {180, 56}, kBack, std::move(call));
-}
-
-// A glow behind a button that blinks to ask for attention.
-void Glow(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, float delay) {
-  GameObject& glow = engine::UiPanel(parent, "glow", anchor, pos, {size.x + 16, size.y + 16}, {1, 0.85f, 0.3f, 0.55f});
-  glow.GetComponent<engine::Image>()->sprite = art::Face({size.x + 16, size.y + 16}, 20);
-  auto& blink = glow.AddComponent<blinkEffect>();
-  blink.delay = delay;
-  blink.time = 0.6f;
 }
 
 // The wallet's cash display: the balance as "350$", a button that opens the wallet canvas and

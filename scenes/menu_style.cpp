@@ -1,6 +1,7 @@
 #include "scenes/menu_style.h"
 
 #include "engine/ui/ui_builder.h"
+#include "menus/blink_effect.h"
 #include "scenes/ui_art.h"
 
 namespace rescue::scenes::menu {
@@ -64,6 +65,16 @@ GameObject& Emblem(GameObject& parent, std::string name, const std::shared_ptr<e
   GameObject& o = engine::UiPanel(parent, std::move(name), anchor, pos, size);
   o.GetComponent<engine::Image>()->sprite = sprite;
   return o;
+}
+
+GameObject& Glow(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, float delay) {
+  const Vec2 around{size.x + 16, size.y + 16};
+  GameObject& glow = engine::UiPanel(parent, "glow", anchor, pos, around, {1, 0.85f, 0.3f, 0.55f});
+  glow.GetComponent<engine::Image>()->sprite = art::Face(around, 20);
+  auto& blink = glow.AddComponent<blinkEffect>();
+  blink.delay = delay;
+  blink.time = 0.6f;
+  return glow;
 }
 
 }  // namespace rescue::scenes::menu

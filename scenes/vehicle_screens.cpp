@@ -124,6 +124,7 @@ VehicleManager& BuildVehicleScreen(MainMenuParts& parts, int mode) {
   // Free cash: the gift once, and the single video behind its offer.
   GameObject& earn = Card(screen, "earn", kBottomLeft, {250, -120}, {440, 200});
   Caption(earn, "title", "FREE CASH", kTop, {0, 25}, {400, 30}, 22, kMutedInk);
+  Glow(earn, kTop, {-105, 90}, {190, 70}, 1);
   MenuButton(earn, "FreeCash", "GIFT 500", kTop, {-105, 90}, {190, 70}, kCash, Call(vehicles, &VehicleManager::FreeCash));
   Bundles(screen, vehicles);
 
