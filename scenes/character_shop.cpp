@@ -7,6 +7,7 @@
 #include "menus/gun_buy_controller.h"
 #include "menus/player_buy_handler.h"
 #include "menus/ui_controller.h"
+#include "scenes/character_catalogue.h"
 #include "scenes/main_menu_parts.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_art.h"
@@ -19,14 +20,11 @@ namespace {
 
 constexpr Vec2 kCharacterCard{220, 330};
 constexpr Vec2 kCardButton{180, 54};
-constexpr Color kCharacterColors[] = {
-    {0.9f, 0.3f, 0.25f, 1}, {0.25f, 0.55f, 0.9f, 1}, {0.3f, 0.75f, 0.4f, 1}, {0.85f, 0.65f, 0.2f, 1}, {0.6f, 0.35f, 0.8f, 1}};
-const char* const kCharacterNames[] = {"MEDIC", "RANGER", "SCOUT", "CAPTAIN", "ACE"};
 
 // A person seen from the front: head, body and arms in the character's colour.
 void Figure(GameObject& card, Color color) {
   GameObject& figure = card.CreateChild("picture");
-  engine::UiPlace(figure, kTop, {0, 95}, {120, 130});
+  engine::UiPlace(figure, kTop, {0, 110}, {120, 130});
   Card(figure, "body", kMid, {0, 25}, {70, 80}, color);
   Card(figure, "head", kMid, {0, -40}, {46, 46}, {0.95f, 0.8f, 0.65f, 1});
   Card(figure, "armLeft", kMid, {-45, 20}, {18, 64}, color);
@@ -45,8 +43,8 @@ void Characters(GameObject& panel, PlayerBuyHandler& shop) {
   for (int i = 0; i < PlayerBuyHandler::kCharacters; ++i) {
     const float x = (static_cast<float>(i) - 2) * 240;
     GameObject& card = Card(panel, "Character_" + std::to_string(i + 1), kTop, {x, 300}, kCharacterCard);
-    Figure(card, kCharacterColors[i]);
-    Caption(card, "name", kCharacterNames[i], kTop, {0, 185}, {200, 34}, 24, kInk);
+    Figure(card, kCharacters[static_cast<std::size_t>(i)].color);
+    Caption(card, "name", kCharacters[static_cast<std::size_t>(i)].name, kTop, {0, 185}, {200, 34}, 24, kInk);
     const int price = PlayerBuyHandler::kPrices[static_cast<std::size_t>(i)];
     Caption(card, "price", price == 0 ? "FREE" : std::to_string(price), kTop, {0, 220}, {200, 30}, 22, kGoldInk);
 

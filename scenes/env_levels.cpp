@@ -49,15 +49,21 @@ engine::BoxCollider& Zone(GameObject& o, float width, float depth) {
   return box;
 }
 
-GameObject& Vehicle(GameObject& level, int mode, const LevelData& data, const EnvUi& ui) {
+// A car or helicopter in the mode's shared paint.
+engine::ShapeRenderer& PaintVehicle(GameObject& o, int mode, const VehicleMaterials& materials) {
+  engine::ShapeRenderer& r = mode == 0 ? Paint(o, engine::Shape::Box, {2, 4.2f}, {0.96f, 0.96f, 0.96f, 1}, 3, "+")
+                                       : Paint(o, engine::Shape::Circle, {5, 5}, {0.35f, 0.42f, 0.3f, 1}, 7, "H");
+  r.material = materials.For(mode);
+  return r;
+}
+
+GameObject& Vehicle(GameObject& level, int mode, const LevelData& data, const EnvUi& ui, const VehicleMaterials& materials) {
   GameObject& player = Placed(level, "player", data.vehicle);
-  if (mode == 0) {
+  if (mode == 0)
     kits::CarController::AddTo(player);
-    Paint(player, engine::Shape::Box, {2, 4.2f}, {0.96f, 0.96f, 0.96f, 1}, 3, "+");
-  } else {
+  else
     kits::HeliController::AddTo(player).controlCanvas = ui.heliCanvas;
-    Paint(player, engine::Shape::Circle, {5, 5}, {0.35f, 0.42f, 0.3f, 1}, 7, "H");
-  }
+  PaintVehicle(player, mode, materials);
   player.AddComponent<CounterCheckPoint>();
   player.AddComponent<GamecompleteScript>();
   return player;
@@ -65,12 +71,9 @@ GameObject& Vehicle(GameObject& level, int mode, const LevelData& data, const En
 
 // The vehicle pulled in at the last checkpoint, shown instead of the player's vehicle by the
 // level's ClickEvent.
-GameObject& AnimTruck(GameObject& level, int mode, const LevelData& data) {
+GameObject& AnimTruck(GameObject& level, int mode, const LevelData& data, const VehicleMaterials& materials) {
   GameObject& truck = Placed(level, "animTruck", data.checkpoints.back());
-  if (mode == 0)
-    Paint(truck, engine::Shape::Box, {2, 4.2f}, {0.96f, 0.96f, 0.96f, 1}, 3, "+");
-  else
-    Paint(truck, engine::Shape::Circle, {5, 5}, {0.35f, 0.42f, 0.3f, 1}, 7, "H");
+  PaintVehicle(truck, mode, materials);
   truck.SetActive(false);
   return truck;
 }
@@ -161,7 +164,8 @@ void Pickups(GameObject& level, const LevelData& data) {
 
 }  // namespace
 
-EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, const EnvUi& ui, const OnFoot& onFoot) {
+EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, const EnvUi& ui, const OnFoot& onFoot,
+                      const VehicleMaterials& materials) {
   EnvLevels out;
   GameObject& list = scene.CreateObject(mode == 0 ? "Mode0Levels" : "Mode1Levels");
   for (int number = 1; number <= table.LevelCount(mode); ++number) {
@@ -185,7 +189,7 @@ EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, c
     start.position = data.playerStart.Position();
     start.yaw = data.playerStart.yaw;
 
-    GameObject& vehicle = Vehicle(level, mode, data, ui);
+    GameObject& vehicle = Vehicle(level, mode, data, ui, materials);
     controller.player = &vehicle;
     AddVehicleCamera(controller, level, mode, vehicle);
     GameObject& entry = Placed(level, "vehicleEntry", data.entry);
@@ -193,7 +197,7 @@ EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, c
     Zone(entry, kEntrySize, kEntrySize);
     Paint(entry, engine::Shape::Circle, {kEntrySize, kEntrySize}, {0.2f, 0.9f, 0.4f, 1}, 2, "IN");
     Checkpoints(controller, level, mode, data);
-    controller.animTruck = &AnimTruck(level, mode, data);
+    controller.animTruck = &AnimTruck(level, mode, data, materials);
     AddArrow(vehicle, controller);
     Hazards(level, data);
     Stones(level, data);

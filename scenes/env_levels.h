@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "scenes/env_dressing.h"
 #include "scenes/env_on_foot.h"
 #include "scenes/env_ui.h"
 #include "scenes/level_table.h"
@@ -20,6 +21,8 @@ struct EnvLevels {
 };
 
 // Builds "Mode0Levels" (Level_1..) or "Mode1Levels" with the table's levels of `mode`.
-EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, const EnvUi& ui, const OnFoot& onFoot);
+// Every vehicle of the mode is painted with the mode's shared material.
+EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, const EnvUi& ui, const OnFoot& onFoot,
+                      const VehicleMaterials& materials);
 
 }  // namespace rescue::scenes

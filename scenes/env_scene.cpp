@@ -16,6 +16,7 @@
 #include "kits/traffic/traffic_spawner.h"
 #include "scenes/autoplay_director.h"
 #include "scenes/city.h"
+#include "scenes/env_dressing.h"
 #include "scenes/env_levels.h"
 #include "scenes/env_on_foot.h"
 #include "scenes/env_ui.h"
@@ -95,8 +96,11 @@ void BuildEnvScene(engine::Scene& scene) {
   const LevelTable table = LevelTable::Load();
   GameObject& managerObject = scene.CreateObject("LevelManager");
   auto& levels = managerObject.AddComponent<LevelManager>();
-  const EnvLevels mode0 = BuildLevels(scene, 0, table, ui, onFoot1);
-  const EnvLevels mode1 = BuildLevels(scene, 1, table, ui, onFoot2);
+  const VehicleMaterials materials = AddVehicleDresser(scene);
+  AddCharacterDresser(*onFoot1.player);
+  AddCharacterDresser(*onFoot2.player);
+  const EnvLevels mode0 = BuildLevels(scene, 0, table, ui, onFoot1, materials);
+  const EnvLevels mode1 = BuildLevels(scene, 1, table, ui, onFoot2, materials);
   levels.trafficSpawner = &spawnerObject;
   levels.cameras = {&overview, onFoot1.camera, onFoot2.camera};
   levels.cameras.insert(levels.cameras.end(), mode0.cameras.begin(), mode0.cameras.end());

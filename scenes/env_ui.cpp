@@ -8,10 +8,13 @@
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "game/pause.h"
+#include "game/settings_popup.h"
 #include "game/switch_controlls.h"
 #include "kits/car/car_controls.h"
 #include "kits/heli/heli_controls.h"
+#include "scenes/back_key.h"
 #include "scenes/complete_panel_stars.h"
+#include "scenes/settings_ui.h"
 
 namespace rescue::scenes {
 
@@ -115,6 +118,21 @@ void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi
   Bottom(*pause.pausePanel, "Retry", "RETRY", 1, 3, Call(pause, &Pause::Retry));
   Bottom(*pause.pausePanel, "Home", "HOME", 2, 3, Call(pause, &Pause::Home));
 
+  // Sound and music switches, opened from the pause panel and closed back to it.
+  GameObject& settings = Panel(ui, "SettingsPopUp", "SETTINGS");
+  settings.GetComponent<engine::Image>()->color.a = 1;  // over the pause panel, which would show through
+  SettingsPopUp& popup = AddSettingsSwitches(settings, settings);
+  engine::UiButton(*pause.pausePanel, "UI_Update", "SETTINGS", kTop, {0, 180}, {220, 60},
+                   [p = engine::Ref<SettingsPopUp>(popup)] {
+                     if (SettingsPopUp* live = p.Get()) {
+                       live->gameObject().SetActive(true);
+                       live->UI_Update();
+                     }
+                   });
+  out.settingsClose = &Bottom(settings, "CloseBtnClick", "CLOSE", 0, 1, [p = engine::Ref<SettingsPopUp>(popup)] {
+    if (SettingsPopUp* live = p.Get()) live->CloseBtnClick();
+  });
+
   pause.notificationPanel = &Panel(ui, "notificationPanel", "PATIENT ON BOARD");
   Line(*pause.notificationPanel, "message", "Take the patient to the next checkpoint.", 180);
   out.notificationButton = &Bottom(*pause.notificationPanel, "DisableNotificationPanel", "OK", 0, 1,
@@ -166,6 +184,22 @@ void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi
   pause.Loading_img->SetActive(false);
 }
 
+// Escape closes the settings or the control panel, resumes from the pause panel, and pauses a
+// mission in play; it leaves the objective, the notifications and the end panels alone, whose
+// buttons say where the player goes next.
+void AddBackKey(GameObject& ui, Pause& pause, SwitchControlls_& controls, const EnvUi& out) {
+  auto& back = ui.AddComponent<BackKey>();
+  auto button = [](GameObject* panel, const char* name) -> engine::Button* {
+    GameObject* o = panel ? panel->FindChild(name) : nullptr;
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+  };
+  back.buttons = {out.settingsClose, button(controls.panleMy, "SwitchPanel_Off"), button(pause.pausePanel, "Resume"),
+                  button(ui.FindChild("hud"), "PausePanel")};
+  for (GameObject* busy : {pause.Loading_img, pause.objectiveWait, pause.notificationPanel, pause.notificationPanel1,
+                           pause.gameOver, pause.gameComplete, pause.rateUsPanel})
+    back.blockers.push_back(busy);
+}
+
 }  // namespace
 
 EnvUi BuildEnvUi(engine::Scene& scene, GameObject* isCamEnable) {
@@ -179,6 +213,7 @@ EnvUi BuildEnvUi(engine::Scene& scene, GameObject* isCamEnable) {
   BuildHud(ui, pause, controls, out);
   BuildControls(ui, pause, out);
   BuildPanels(ui, pause, controls, out);
+  AddBackKey(ui, pause, controls, out);
   return out;
 }
 

@@ -31,6 +31,7 @@ struct EnvUi {
   engine::Button* objectiveButton = nullptr;
   engine::Button* notificationButton = nullptr;
   engine::Button* notification1Button = nullptr;
+  engine::Button* settingsClose = nullptr;  // of the settings pop-up opened from the pause panel
 };
 
 // `isCamEnable` is the overview camera shown while the objective is open.

@@ -5,7 +5,6 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_builder.h"
 #include "game/settings_popup.h"
-#include "menus/blink_effect.h"
 #include "menus/fps3.h"
 #include "menus/fps_test.h"
 #include "menus/show_fps1.h"
@@ -30,25 +29,16 @@ engine::Button& Back(GameObject& screen, std::string op, std::function<void()> c
   return MenuButton(screen, std::move(op), "BACK", kTopLeft, {110, 45}, {180, 56}, kBack, std::move(call));
 }
 
-// A glow behind a button that blinks to ask for attention.
-void Glow(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, float delay) {
-  GameObject& glow = engine::UiPanel(parent, "glow", anchor, pos, {size.x + 16, size.y + 16}, {1, 0.85f, 0.3f, 0.55f});
-  glow.GetComponent<engine::Image>()->sprite = art::Face({size.x + 16, size.y + 16}, 20);
-  auto& blink = glow.AddComponent<blinkEffect>();
-  blink.delay = delay;
-  blink.time = 0.6f;
-}
-
 // The wallet's cash display: the balance as "350$", a button that opens the wallet canvas and
 // one that pays 100 for a video.
 void WalletDisplay(GameObject& parent, Vec2 anchor, Vec2 pos) {
-  GameObject& card = Card(parent, "cashPlusButton", anchor, pos, {340, 64});
-  Emblem(card, "coin", art::Coin(), kMid, {-135, 0}, {44, 44});
-  engine::Text& amount = Caption(card, "cashText", "0$", kMid, {-30, 0}, {160, 50}, 28, kGoldInk);
+  GameObject& card = Card(parent, "cashPlusButton", anchor, pos, {360, 64});
+  Emblem(card, "coin", art::Coin(), kMid, {-150, 0}, {44, 44});
+  engine::Text& amount = Caption(card, "cashText", "0$", kMid, {-55, 0}, {130, 50}, 28, kGoldInk);
   auto& display = card.AddComponent<cashPlusButton>();
   display.cashText = &amount;
-  MenuButton(card, "zCashBundles", "+", kMid, {80, 0}, {52, 48}, kCash, Call(display, &cashPlusButton::zCashBundles));
-  MenuButton(card, "zWatchVideo", "VIDEO", kMid, {135, 0}, {70, 48}, kGo, Call(display, &cashPlusButton::zWatchVideo));
+  MenuButton(card, "zCashBundles", "+", kMid, {57, 0}, {48, 48}, kCash, Call(display, &cashPlusButton::zCashBundles));
+  MenuButton(card, "zWatchVideo", "VIDEO", kMid, {128, 0}, {84, 48}, kGo, Call(display, &cashPlusButton::zWatchVideo));
 }
 
 }  // namespace
@@ -87,7 +77,7 @@ void BuildModeSelection(MainMenuParts& parts) {
   GameObject& panel = Screen(*parts.canvas, "modeSelection_Panel", "CHOOSE A MISSION TYPE");
   menu.modeSelection_Panel = &panel;
   parts.screenBacks.push_back(&Back(panel, "ModeSelection_Panel_Off", Call(menu, &UI_Controller::ModeSelection_Panel_Off)));
-  WalletDisplay(panel, kTopRight, {-190, 45});
+  WalletDisplay(panel, kTopRight, {-200, 45});
   struct Mode {
     const char* title;
     const char* line;
@@ -151,6 +141,7 @@ void BuildMeters(MainMenuParts& parts) {
   if (!engine::Engine::Current().FindObjectOfType<FPS_Test_>(true))
     parts.canvas->scene()->CreateObject("FPS_Test_").AddComponent<FPS_Test_>();
   auto& sampled = parts.canvas->scene()->CreateObject("fps3").AddComponent<fps3>();
+  sampled.recc = {8, 96, 100, 25};  // under the screens' title bars
   sampled.gui1.fontSize = 16;
   sampled.gui1.textColor = {0.8f, 1, 0.8f, 0.9f};
   GameObject& holder = engine::UiPanel(*parts.canvas, "showFPS1", kBottomRight, {-60, -18}, {100, 28}, {0, 0, 0, 0});

@@ -1,5 +1,6 @@
 #include "scenes/main_menu_scene.h"
 
+#include "ads/plinth_ads_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui_builder.h"
@@ -15,6 +16,10 @@
 namespace rescue::scenes {
 
 namespace {
+
+// The engine vendor's network knows the game by this number (not a secret: it ships in every
+// copy of the game).
+constexpr const char* kPlinthGameId = "3498114";
 
 // The view behind the menus. It carries the tag the vehicle screens' back removes before the
 // menu reloads.
@@ -36,12 +41,23 @@ void ShareWithVehicleScreens(const MainMenuParts& parts, VehicleManager& vehicle
   vehicles.heliCopterMode = parts.heliCopterMode;
 }
 
+// The direct rewarded video behind the main menu's second reward button; its finished video pays
+// the menu's reward.
+void DirectRewardedAd(engine::Scene& scene) {
+  auto& direct = scene.CreateObject("PlinthAdsManager").AddComponent<kavo::PlinthAdsManager>();
+  direct.PlinthAdID = kPlinthGameId;
+  direct.reward = [] {
+    if (UI_Controller* menu = UI_Controller::instance.Get()) menu->reward();
+  };
+}
+
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene) {
   AddPersistentObjects(scene);
   engine::GameObject& wallet = AddWalletIfMissing(scene);
   Backdrop(scene);
+  DirectRewardedAd(scene);
 
   MainMenuParts parts;
   parts.canvas = &engine::UiCanvas(scene, "MenuCanvas");

@@ -1,6 +1,7 @@
 #include "scenes/menu_style.h"
 
 #include "engine/ui/ui_builder.h"
+#include "menus/blink_effect.h"
 #include "scenes/ui_art.h"
 
 namespace rescue::scenes::menu {
@@ -53,8 +54,8 @@ engine::Button& MenuButton(GameObject& parent, std::string name, std::string lab
 
 engine::Text& CashBadge(GameObject& parent, std::string textName, Vec2 anchor, Vec2 pos, int fontSize) {
   const float h = static_cast<float>(fontSize) + 14;
-  Emblem(parent, textName + "Coin", art::Coin(), anchor, {pos.x - 70, pos.y}, {h, h});
-  engine::Text& t = Caption(parent, std::move(textName), "0", anchor, {pos.x + 30, pos.y}, {170, h}, fontSize, kGoldInk);
+  Emblem(parent, textName + "Coin", art::Coin(), anchor, {pos.x - 80, pos.y}, {h, h});
+  engine::Text& t = Caption(parent, std::move(textName), "0", anchor, {pos.x + 40, pos.y}, {170, h}, fontSize, kGoldInk);
   t.alignment = engine::TextAnchorKind::Left;
   return t;
 }
@@ -64,6 +65,16 @@ GameObject& Emblem(GameObject& parent, std::string name, const std::shared_ptr<e
   GameObject& o = engine::UiPanel(parent, std::move(name), anchor, pos, size);
   o.GetComponent<engine::Image>()->sprite = sprite;
   return o;
+}
+
+GameObject& Glow(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, float delay) {
+  const Vec2 around{size.x + 16, size.y + 16};
+  GameObject& glow = engine::UiPanel(parent, "glow", anchor, pos, around, {1, 0.85f, 0.3f, 0.55f});
+  glow.GetComponent<engine::Image>()->sprite = art::Face(around, 20);
+  auto& blink = glow.AddComponent<blinkEffect>();
+  blink.delay = delay;
+  blink.time = 0.6f;
+  return glow;
 }
 
 }  // namespace rescue::scenes::menu

@@ -58,6 +58,10 @@ engine::Text& CashBadge(GameObject& parent, std::string textName, Vec2 anchor, V
 GameObject& Emblem(GameObject& parent, std::string name, const std::shared_ptr<engine::Sprite>& sprite, Vec2 anchor,
                    Vec2 pos, Vec2 size);
 
+// A glow behind a button of `size`, blinking after `delay` seconds to ask for attention. Made
+// before the button, so that it shows around it.
+GameObject& Glow(GameObject& parent, Vec2 anchor, Vec2 pos, Vec2 size, float delay);
+
 // Handlers that call `op` on `target` only while it lives.
 template <typename T>
 std::function<void()> Call(T& target, void (T::*op)()) {

@@ -82,7 +82,7 @@ VehicleManager& BuildVehicleScreen(MainMenuParts& parts, int mode) {
   UI_Controller& menu = *parts.menu;
   const bool ground = mode == 0;
   GameObject& screen = Screen(*parts.canvas, ground ? "ambulance_Selection" : "helicopterSelection",
-                              ground ? "CHOOSE YOUR RESCUE VEHICLE" : "CHOOSE YOUR HELICOPTER");
+                              ground ? "RESCUE VEHICLES" : "HELICOPTERS");
   (ground ? menu.ambulance_Selection : menu.helicopterSelection) = &screen;
   auto& vehicles = screen.AddComponent<VehicleManager>();
   vehicles.playerTag = ground ? VehicleManager::kAmbulanceTag : VehicleManager::kHelicopterTag;
@@ -124,6 +124,7 @@ VehicleManager& BuildVehicleScreen(MainMenuParts& parts, int mode) {
   // Free cash: the gift once, and the single video behind its offer.
   GameObject& earn = Card(screen, "earn", kBottomLeft, {250, -120}, {440, 200});
   Caption(earn, "title", "FREE CASH", kTop, {0, 25}, {400, 30}, 22, kMutedInk);
+  Glow(earn, kTop, {-105, 90}, {190, 70}, 1);
   MenuButton(earn, "FreeCash", "GIFT 500", kTop, {-105, 90}, {190, 70}, kCash, Call(vehicles, &VehicleManager::FreeCash));
   Bundles(screen, vehicles);
 

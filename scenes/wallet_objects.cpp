@@ -28,7 +28,7 @@ std::function<void()> Hide(GameObject& panel) {
 }
 
 void VideoRewardPanel(GameObject& box) {
-  GameObject& panel = Card(box, "rewardsByVideos", kTop, {0, 235}, {700, 150});
+  GameObject& panel = Card(box, "rewardsByVideos", kTop, {0, 305}, {700, 150});
   auto& rewards = panel.AddComponent<rewardsByVideos>();
   Caption(panel, "freeLabel", "FREE GIFT: 100", kTopLeft, {175, 30}, {320, 34}, 22, kMutedInk);
   Caption(panel, "bundleLabel", "BUNDLE: 1000", kTopRight, {-175, 30}, {320, 34}, 22, kMutedInk);
