@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui_builder.h"
+#include "game/intro_button.h"
 #include "game/settings_popup.h"
 #include "menus/fps3.h"
 #include "menus/fps_test.h"
@@ -57,6 +58,9 @@ void BuildMainMenuPanel(MainMenuParts& parts) {
   MenuButton(panel, "ModeSelection_Panel", "PLAY", kTop, {0, 340}, kBigButton, kGo, Call(menu, &UI_Controller::ModeSelection_Panel));
   MenuButton(panel, "PlayerBuy_Panel", "SHOP", kTop, {-160, 440}, kButton, kPlain, Call(menu, &UI_Controller::PlayerBuy_Panel));
   MenuButton(panel, "Setting_Panel", "SETTINGS", kTop, {160, 440}, kButton, kPlain, Call(menu, &UI_Controller::Setting_Panel));
+  // Until the opening cut scene has been seen, the main menu offers it.
+  engine::Button& introButton = MenuButton(panel, "PlayCutScene", "WATCH INTRO", kTop, {0, 530}, kSmallButton, kPlain, {});
+  introButton.AddListener(Call(introButton.gameObject().AddComponent<IntroButton>(), &IntroButton::PlayCutScene));
 
   const float row = -60;
   MenuButton(panel, "GoTorateUS", "RATE US", kBottom, {-450, row}, kSmallButton, kPlain, Call(menu, &UI_Controller::GoTorateUS));

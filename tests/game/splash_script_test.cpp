@@ -69,14 +69,12 @@ TEST_F(SplashTest, TheThreeSecondsAreGameTime) {
   engine::Time::SetTimeScale(1);
 }
 
-TEST_F(SplashTest, TheFirstStartGoesToTheOpeningCutSceneOnce) {
+TEST_F(SplashTest, TheFirstStartGoesToTheMainMenuToo) {
+  // The opening cut scene is offered by the main menu; the splash never skips the menus.
   Open();
   SecondsUntilSceneChange();
-  EXPECT_EQ(engine.activeSceneName(), "CutScene");
-  Prefs::SetInt(keys::kMainCutScene, 1);  // what the cut scene's gate stores
-  engine.LoadSceneNow("Splash");
-  SecondsUntilSceneChange();
   EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+  EXPECT_FALSE(Prefs::HasKey(keys::kMainCutScene));
 }
 
 TEST_F(SplashTest, WithoutACutSceneOrASoundPlayerTheMainMenuStillFollows) {

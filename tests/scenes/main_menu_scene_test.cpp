@@ -74,7 +74,7 @@ TEST_F(MainMenuSceneTest, EveryOperationBoundToAButtonHasItsButton) {
       "settingPanel/MusicBtnClick", "settingPanel/Setting_Panel_Off", "exit_Panel/GameQuit",
       "exit_Panel/Exit_Panel_Off", "awardedDialogue/Disbale_Awarded_Dialogue",
       "canvasGameobject/InAppScript/watchVideo", "InAppScript/functionVideo_0", "InAppScript/functionVideo_1",
-      "panelConfirmation/closeFunction"};
+      "panelConfirmation/closeFunction", "mainMenuPanel/PlayCutScene"};
   for (int i = 0; i < 5; ++i) paths.push_back("playerBuy_Panel/SelectedPlayer_" + std::to_string(i));
   for (int n = 1; n <= 15; ++n) paths.push_back("levelsGroup1/LevelClicked_" + std::to_string(n));
   for (int n = 1; n <= 5; ++n) paths.push_back("levelsGroup2/LevelClicked_" + std::to_string(n));
@@ -216,6 +216,21 @@ TEST_F(MainMenuSceneTest, EscapePressesTheBackOrCloseButtonOnTopAndNothingWhileL
   Escape();
   EXPECT_TRUE(Active("ambulance_Selection"));
   EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+}
+
+TEST_F(MainMenuSceneTest, TheMenuOffersTheOpeningCutSceneUntilItHasBeenSeen) {
+  engine.LoadSceneNow("MainMenu");
+  Frames(1);
+  ASSERT_TRUE(Active("mainMenuPanel/PlayCutScene"));
+  ASSERT_TRUE(Press("mainMenuPanel/PlayCutScene"));
+  Frames(1);
+  EXPECT_EQ(engine.activeSceneName(), "CutScene");
+  EXPECT_EQ(engine::Prefs::GetInt(keys::kMainCutScene, 0), 1);
+  for (int i = 0; i < 60 * 30 && engine.activeSceneName() != "MainMenu"; ++i) Frames(1);
+  ASSERT_EQ(engine.activeSceneName(), "MainMenu");
+  Frames(1);
+  EXPECT_FALSE(Active("mainMenuPanel/PlayCutScene"));
+  EXPECT_TRUE(Active("mainMenuPanel"));
 }
 
 TEST_F(MainMenuSceneTest, TheSplashGoesToTheMenuOnTimeWithMusicOffAndTheWalletAndMeterLiveOn) {

@@ -1,0 +1,16 @@
+#include "game/intro_button.h"
+
+#include "engine/core/game_object.h"
+#include "engine/settings/prefs.h"
+#include "game/pref_keys.h"
+#include "game/scene_loading.h"
+
+namespace rescue {
+
+void IntroButton::Start() {
+  if (engine::Prefs::GetInt(keys::kMainCutScene, 0) != 0) gameObject().SetActive(false);
+}
+
+void IntroButton::PlayCutScene() { LoadSceneIfRegistered(kCutSceneName, "IntroButton"); }
+
+}  // namespace rescue
