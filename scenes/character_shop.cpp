@@ -65,7 +65,7 @@ void Characters(GameObject& panel, PlayerBuyHandler& shop) {
 
 void Weapons(GameObject& panel, UI_Controller& menu) {
   GameObject& row = panel.CreateChild("weapons");
-  engine::UiPlace(row, kBottom, {0, -110}, {1000, 170});
+  engine::UiPlace(row, kBottom, {0, -150}, {1000, 170});
   auto& guns = row.AddComponent<GunBuy_Controller>();
   engine::Ref<GameObject>* buys[] = {&guns.buyGun_1, &guns.buyGun_2, &guns.buyGun_3};
   engine::Ref<GameObject>* chosen[] = {&guns.selectedGun_1, &guns.selectedGun_2, &guns.selectedGun_3};

@@ -82,7 +82,7 @@ void BuildLevelSelection(MainMenuParts& parts) {
   levels.levelsGroup1 = &Grid(panel, levels, "levelsGroup1", 15, levels.levelsList);
   levels.levelsGroup2 = &Grid(panel, levels, "levelsGroup2", 5, levels.levelsList1);
 
-  MenuButton(panel, "EnableWatchVideoPanel", "UNLOCK A LEVEL", kBottom, {0, -55}, {320, 64}, kCash,
+  MenuButton(panel, "EnableWatchVideoPanel", "UNLOCK A LEVEL", kBottom, {0, -100}, {320, 64}, kCash,
              Call(levels, &LevelController::EnableWatchVideoPanel));
 
   GameObject& offer = Dialog(panel, "watchVideoPanel", "UNLOCK THE NEXT LEVEL", {600, 300});

@@ -62,7 +62,7 @@ void BuildMainMenuPanel(MainMenuParts& parts) {
   engine::Button& introButton = MenuButton(panel, "PlayCutScene", "WATCH INTRO", kTop, {0, 530}, kSmallButton, kPlain, {});
   introButton.AddListener(Call(introButton.gameObject().AddComponent<IntroButton>(), &IntroButton::PlayCutScene));
 
-  const float row = -60;
+  const float row = -100;  // clear of the bottom banner
   MenuButton(panel, "GoTorateUS", "RATE US", kBottom, {-450, row}, kSmallButton, kPlain, Call(menu, &UI_Controller::GoTorateUS));
   MenuButton(panel, "moreAppsButtonAction", "MORE GAMES", kBottom, {-200, row}, kSmallButton, kPlain,
              Call(menu, &UI_Controller::moreAppsButtonAction));
