@@ -117,27 +117,25 @@ void BannerView::Refresh() {
   }
 }
 
-// ---------------------------------------------------------------- interstitial
+// ---------------------------------------------------------------- interstitial and rewarded
 
-InterstitialAd::InterstitialAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
-
-void InterstitialAd::LoadAd(AdRequest) {
+void FullScreenAd::LoadAd(AdRequest) {
   if (loading_) return;
   loading_ = true;
   CompleteLoadLater(
       shared_from_this(),
-      [](InterstitialAd& ad) {
+      [](FullScreenAd& ad) {
         ad.loading_ = false;
         ad.loaded_ = true;
         ad.OnAdLoaded.Raise();
       },
-      [](InterstitialAd& ad) {
+      [](FullScreenAd& ad) {
         ad.loading_ = false;
         ad.OnAdFailedToLoad.Raise(AdErrorEventArgs{kNoFill});
       });
 }
 
-void InterstitialAd::Show() {
+void FullScreenAd::Show() {
   auto self = shared_from_this();
   if (!loaded_) {
     detail::DeliverNextFrame([self] { self->OnAdFailedToShow.Raise(AdErrorEventArgs{kNotReady}); });
@@ -148,42 +146,13 @@ void InterstitialAd::Show() {
   p.opened = [self] { self->OnAdOpening.Raise(); };
   p.closed = [self](AdOutcome) { self->OnAdClosed.Raise(); };
   p.failedToShow = [self](std::string message) { self->OnAdFailedToShow.Raise(AdErrorEventArgs{std::move(message)}); };
-  AdStage::Present(AdNetwork::ADMOB, AdKind::Interstitial, adUnitId_, std::move(p));
+  AddToPresentation(p);
+  AdStage::Present(AdNetwork::ADMOB, kind_, adUnitId_, std::move(p));
 }
 
-// ---------------------------------------------------------------- rewarded
-
-RewardedAd::RewardedAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
-
-void RewardedAd::LoadAd(AdRequest) {
-  if (loading_) return;
-  loading_ = true;
-  CompleteLoadLater(
-      shared_from_this(),
-      [](RewardedAd& ad) {
-        ad.loading_ = false;
-        ad.loaded_ = true;
-        ad.OnAdLoaded.Raise();
-      },
-      [](RewardedAd& ad) {
-        ad.loading_ = false;
-        ad.OnAdFailedToLoad.Raise(AdErrorEventArgs{kNoFill});
-      });
-}
-
-void RewardedAd::Show() {
-  auto self = shared_from_this();
-  if (!loaded_) {
-    detail::DeliverNextFrame([self] { self->OnAdFailedToShow.Raise(AdErrorEventArgs{kNotReady}); });
-    return;
-  }
-  loaded_ = false;
-  AdStage::Presentation p;
-  p.opened = [self] { self->OnAdOpening.Raise(); };
+void RewardedAd::AddToPresentation(AdStage::Presentation& p) {
+  auto self = std::static_pointer_cast<RewardedAd>(shared_from_this());
   p.rewardEarned = [self] { self->OnUserEarnedReward.Raise(Reward{kRewardType, kRewardAmount}); };
-  p.closed = [self](AdOutcome) { self->OnAdClosed.Raise(); };
-  p.failedToShow = [self](std::string message) { self->OnAdFailedToShow.Raise(AdErrorEventArgs{std::move(message)}); };
-  AdStage::Present(AdNetwork::ADMOB, AdKind::Rewarded, adUnitId_, std::move(p));
 }
 
 }  // namespace sdks::admob

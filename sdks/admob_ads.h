@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "sdks/ad_stage.h"
 #include "sdks/sdk_event.h"
@@ -75,9 +76,11 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   bool destroyed_ = false;
 };
 
-class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
+// What an interstitial and a rewarded ad share: a load that fills or not, and a show that uses
+// the loaded ad up.
+class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
  public:
-  explicit InterstitialAd(std::string adUnitId);
+  virtual ~FullScreenAd() = default;
   void LoadAd(AdRequest request);
   bool IsLoaded() const { return loaded_; }
   // Shows the loaded ad (it is used up by the show); without one, OnAdFailedToShow.
@@ -90,32 +93,31 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
   Event<AdErrorEventArgs> OnAdFailedToShow;
   Event<> OnAdClosed;
 
+ protected:
+  FullScreenAd(std::string adUnitId, AdKind kind) : adUnitId_(std::move(adUnitId)), kind_(kind) {}
+  // Adds what this kind of ad tells while on screen beyond opening and closing.
+  virtual void AddToPresentation(AdStage::Presentation&) {}
+
  private:
   std::string adUnitId_;
+  AdKind kind_;
   bool loading_ = false;
   bool loaded_ = false;
 };
 
-class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
+class InterstitialAd : public FullScreenAd {
  public:
-  explicit RewardedAd(std::string adUnitId);
-  void LoadAd(AdRequest request);
-  bool IsLoaded() const { return loaded_; }
-  // Shows the loaded ad (it is used up by the show); without one, OnAdFailedToShow.
-  void Show();
-  const std::string& adUnitId() const { return adUnitId_; }
+  explicit InterstitialAd(std::string adUnitId) : FullScreenAd(std::move(adUnitId), AdKind::Interstitial) {}
+};
 
-  Event<> OnAdLoaded;
-  Event<AdErrorEventArgs> OnAdFailedToLoad;
-  Event<> OnAdOpening;
-  Event<AdErrorEventArgs> OnAdFailedToShow;
+class RewardedAd : public FullScreenAd {
+ public:
+  explicit RewardedAd(std::string adUnitId) : FullScreenAd(std::move(adUnitId), AdKind::Rewarded) {}
+
   Event<Reward> OnUserEarnedReward;
-  Event<> OnAdClosed;
 
  private:
-  std::string adUnitId_;
-  bool loading_ = false;
-  bool loaded_ = false;
+  void AddToPresentation(AdStage::Presentation& p) override;
 };
 
 BannerPlace ToStagePlace(AdPosition position);

@@ -169,28 +169,6 @@ void BuildMissionScene(engine::Scene& scene, const MissionSetup& setup) {
 
 // ---------------------------------------------------------------- GameTest
 
-GameTest::GameTest() : dataFolder(engine::MakeTemporaryDataFolder()) {
-  store = std::make_unique<engine::SettingsStore>(dataFolder / "settings.sqlite3");
-  engine::Prefs::Bind(store.get());
-  engine::Application::SetDataFolder(dataFolder);
-  engine::Application::SetIdentifier("com.example.rescue");
-  engine::Application::SetPlatform(engine::Platform::Linux);
-  engine::Application::ClearOpenedLinks();
-  engine::Audio::SetBackend(nullptr);
-  engine::Audio::recorder()->Clear();
-  sdks::AnalyticsJournal::Reset();
-  sdks::AnalyticsJournal::Mark();
-  Constant::SelectedMode = 1;
-  LevelController::SelectedLevel = 0;
-}
-
-GameTest::~GameTest() {
-  engine::Prefs::Bind(nullptr);
-  sdks::AnalyticsJournal::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataFolder, ec);
-}
-
 int GameTest::Events(std::string_view name) { return sdks::AnalyticsJournal::CountSinceMark(name); }
 
 int GameTest::Played(engine::AudioEvent::Kind kind, const std::string& clip) {

@@ -12,6 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/settings/settings_store.h"
+#include "tests/game/fresh_game_state.h"
 #include "tests/support/engine_fixture.h"
 
 namespace rescue {
@@ -35,17 +36,12 @@ struct MissionSetup {
 // Fills `scene` with the gameplay scene's objects.
 void BuildMissionScene(engine::Scene& scene, const MissionSetup& setup);
 
-class GameTest : public EngineTest {
+class GameTest : public EngineTest, protected FreshGameState {
  protected:
-  GameTest();
-  ~GameTest() override;
 
   // Events forwarded to both stand-in analytics networks since the fixture started.
   static int Events(std::string_view name);
   static int Played(engine::AudioEvent::Kind kind, const std::string& clip);
-
-  std::filesystem::path dataFolder;
-  std::unique_ptr<engine::SettingsStore> store;
 };
 
 class MissionTest : public GameTest {

@@ -186,20 +186,8 @@ VehicleManager& AddVehicleScreen(GameObject& canvas, const std::string& tag, con
 
 // ---------------------------------------------------------------- MenuScreensTest
 
-MenuScreensTest::MenuScreensTest() : dataFolder(engine::MakeTemporaryDataFolder()) {
-  store = std::make_unique<engine::SettingsStore>(dataFolder / "settings.sqlite3");
-  engine::Prefs::Bind(store.get());
-  engine::Application::SetDataFolder(dataFolder);
-  engine::Application::SetIdentifier("com.example.rescue");
-  engine::Application::SetPlatform(engine::Platform::Linux);
-  engine::Application::ClearOpenedLinks();
+MenuScreensTest::MenuScreensTest() {
   engine::Application::ResetQuit();
-  engine::Audio::SetBackend(nullptr);
-  engine::Audio::recorder()->Clear();
-  sdks::AnalyticsJournal::Reset();
-  sdks::AnalyticsJournal::Mark();
-  Constant::SelectedMode = 1;
-  LevelController::SelectedLevel = 0;
   CrossPromoIcons::show = nullptr;
   CrossPromoIcons::hide = nullptr;
 }
@@ -207,10 +195,6 @@ MenuScreensTest::MenuScreensTest() : dataFolder(engine::MakeTemporaryDataFolder(
 MenuScreensTest::~MenuScreensTest() {
   CrossPromoIcons::show = nullptr;
   CrossPromoIcons::hide = nullptr;
-  engine::Prefs::Bind(nullptr);
-  sdks::AnalyticsJournal::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataFolder, ec);
 }
 
 void MenuScreensTest::BuildMenu(std::function<void(GameObject& canvas)> fill, bool soundPlayer) {

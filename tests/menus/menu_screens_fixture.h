@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/settings/settings_store.h"
 #include "engine/ui/ui.h"
+#include "tests/game/fresh_game_state.h"
 #include "tests/support/engine_fixture.h"
 
 namespace rescue {
@@ -43,7 +44,7 @@ LevelController& AddLevelSelection(engine::GameObject& canvas, int buttons0 = 15
 VehicleManager& AddVehicleScreen(engine::GameObject& canvas, const std::string& tag, const std::vector<int>& prices,
                                  engine::GameObject* levelSelection = nullptr);
 
-class MenuScreensTest : public EngineTest {
+class MenuScreensTest : public EngineTest, protected FreshGameState {
  protected:
   MenuScreensTest();
   ~MenuScreensTest() override;
@@ -71,9 +72,6 @@ class MenuScreensTest : public EngineTest {
   std::string TextAt(std::string_view path) const;
   // Presses the button on `path`; fails the test when it does not react.
   void Press(std::string_view path);
-
-  std::filesystem::path dataFolder;
-  std::unique_ptr<engine::SettingsStore> store;
 };
 
 }  // namespace rescue::testing
