@@ -29,18 +29,6 @@ constexpr const char* kServerDoc = R"({"AllEnabled": true, "TestMode": true, "Ad
 constexpr const char* kBuiltInDoc = R"({"AllEnabled": true, "AdIDs": {"ISAPPID": "built-in"}})";
 constexpr const char* kBrokenDoc = R"({"AllEnabled": true, "AdIDs": )";
 
-// A port on 127.0.0.1 that nothing listens on.
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
 
 // An expected line; one ending in "*" matches any line that starts with the rest.
 bool Matches(const std::string& expected, const std::string& line) {
@@ -93,14 +81,14 @@ const SourceCase kSources[] = {
     {"ARefusedConnectionFallsBack",
      [](auto&, auto&) {
        engine::ConfigServer::offline = false;
-       engine::ConfigServer::baseUrl = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+       engine::ConfigServer::baseUrl = "http://127.0.0.1:" + std::to_string(rescue::testing::ClosedLoopbackPort()) + "/";
      },
      kBuiltInDoc, {"AdMediationServerController: *", kFallback + kBuiltInDoc, kOnLine}, true, "built-in",
      MediationSource::BuiltIn},
     {"ARefusedConnectionWithABrokenBuiltInCopy",
      [](auto&, auto&) {
        engine::ConfigServer::offline = false;
-       engine::ConfigServer::baseUrl = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+       engine::ConfigServer::baseUrl = "http://127.0.0.1:" + std::to_string(rescue::testing::ClosedLoopbackPort()) + "/";
      },
      kBrokenDoc, {"AdMediationServerController: *", kFallback + kBrokenDoc}, false, "", MediationSource::None},
     {"OfflineFallsBackAtOnce", [](auto&, auto&) { engine::ConfigServer::offline = true; }, kBuiltInDoc,

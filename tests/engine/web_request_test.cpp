@@ -23,6 +23,7 @@
 #include "engine/app/log.h"
 #include "engine/app/main_thread_queue.h"
 #include "engine/web/web_settings.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
@@ -39,18 +40,6 @@ std::string AllByteValues() {
   return bytes;
 }
 
-// A port on 127.0.0.1 that was free a moment ago and has nothing listening on it now.
-int ClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
 
 // Listens and never accepts, so a test can tell whether anything tried to connect.
 class SilentListener {
@@ -250,7 +239,7 @@ TEST_F(WebRequestTest, EndsEachKindOfAnswerAsItsResultKind) {
   WebSettings::maxBodyBytes = kTestBodyCap;
   WebSettings::maxRedirects = 5;
   SilentListener silent;
-  const std::string closed = std::to_string(ClosedPort());
+  const std::string closed = std::to_string(rescue::testing::ClosedLoopbackPort());
 
   const std::vector<Case> cases = {
       {"text body", "{http}/ok", WebResult::Success, 200, "hello, rescue", ""},
@@ -386,45 +375,17 @@ TEST_F(WebRequestTest, FailedRequestsAreLogged) {
 }
 
 #ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-// A self-signed certificate for 127.0.0.1 that nothing trusts.
-constexpr const char* kUntrustedCertificate = R"(-----BEGIN CERTIFICATE-----
-MIIBkDCCATagAwIBAgIUN9+xSu562eonNL8tTboPOR/52r0wCgYIKoZIzj0EAwIw
-FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIyMjIzNDQzNloYDzIxMjYxMTI4
-MjM0NDM2WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
-PQMBBwNCAASdxUxo/abTEsxW1OCHR0Ey4JdYhhBepeVjV5xocx2NFrPLN9LN9oZ4
-YaakIGPVIdpZDaLf7VUlhIaw7e6TUPsso2QwYjAdBgNVHQ4EFgQUJyWQ7rsSe3jt
-S4rEzsBMurHC+dgwHwYDVR0jBBgwFoAUJyWQ7rsSe3jtS4rEzsBMurHC+dgwDwYD
-VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0gAMEUC
-IBaez4ykY+j4Qndz+FJURYS4hdCpGWeAs6sYbhhIH7DsAiEA/c5hYLtdiXCGkPD/
-ojZhzw9wW1FGAoezGZpkCuGvUp4=
------END CERTIFICATE-----
-)";
-constexpr const char* kUntrustedKey = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgNM6f7XFKAL+cbe6l
-QuRsEvAT9Mkmw5FDjNqlSvD+nRyhRANCAASdxUxo/abTEsxW1OCHR0Ey4JdYhhBe
-peVjV5xocx2NFrPLN9LN9oZ4YaakIGPVIdpZDaLf7VUlhIaw7e6TUPss
------END PRIVATE KEY-----
-)";
-
+// A server with a self-signed certificate that nothing here trusts.
 class UntrustedTlsServer {
  public:
-  UntrustedTlsServer() {
-    char pattern[] = "/tmp/web-tls-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return;
-    dir_ = pattern;
-    std::ofstream(dir_ / "cert.pem") << kUntrustedCertificate;
-    std::ofstream(dir_ / "key.pem") << kUntrustedKey;
-    server_ = std::make_unique<LoopbackServer<httplib::SSLServer>>((dir_ / "cert.pem").c_str(), (dir_ / "key.pem").c_str());
-  }
-  ~UntrustedTlsServer() {
-    server_.reset();
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
+  UntrustedTlsServer()
+      : server_(std::make_unique<LoopbackServer<httplib::SSLServer>>(certificate_.certificateFile().c_str(),
+                                                                     certificate_.keyFile().c_str())) {}
   LoopbackServer<httplib::SSLServer>& operator*() { return *server_; }
   bool valid() { return server_ && server_->server().is_valid(); }
 
  private:
-  std::filesystem::path dir_;
+  rescue::testing::TestCertificate certificate_;
   std::unique_ptr<LoopbackServer<httplib::SSLServer>> server_;
 };
 

@@ -1,6 +1,10 @@
 #include "tests/support/loopback_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -115,6 +119,18 @@ peVjV5xocx2NFrPLN9LN9oZ4YaakIGPVIdpZDaLf7VUlhIaw7e6TUPss
 )";
 
 }  // namespace
+
+int ClosedLoopbackPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
 
 TestCertificate::TestCertificate() {
   char pattern[] = "/tmp/rescue-tls-XXXXXX";

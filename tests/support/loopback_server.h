@@ -67,6 +67,10 @@ class LoopbackServer {
   bool released_ = false;
 };
 
+// A port on 127.0.0.1 that was free a moment ago and has nothing listening on it now: a
+// connection to it is refused.
+int ClosedLoopbackPort();
+
 // A self-signed certificate for 127.0.0.1 that may sign itself, written to a temporary folder:
 // trusted as a certificate authority it lets a client verify the TLS LoopbackServer.
 class TestCertificate {
