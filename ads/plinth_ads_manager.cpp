@@ -1,5 +1,6 @@
 #include "ads/plinth_ads_manager.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/app/log.h"
@@ -35,7 +36,14 @@ void PlinthAdsManager::ShowRewardedAd() {
   }
   engine::Ref<PlinthAdsManager> self = this;
   sdks::plinth::ShowOptions options;
-  options.resultCallback = [self](sdks::plinth::ShowResult result) {
+  // One result per shown video: a network that reports twice pays once.
+  auto answered = std::make_shared<bool>(false);
+  options.resultCallback = [self, answered](sdks::plinth::ShowResult result) {
+    if (*answered) {
+      engine::Log::Warning("PlinthAdsManager: a second result for one video is ignored");
+      return;
+    }
+    *answered = true;
     if (PlinthAdsManager* m = self.Get()) m->HandleShowResult(result);
   };
   Advertisement::Show(kRewardedPlacement, std::move(options));

@@ -62,8 +62,9 @@ std::shared_ptr<Transfer> LaunchTransfer(const std::string& url, std::function<v
   TransferLimits limits = CurrentLimits();
   if (toConfigServer) {
     limits.caFile = ConfigServer::extraCaFile;
-    const auto parts = ParseWebUrl(url);
-    limits.httpsRedirectsOnly = parts && parts->scheme == "https";
+    // Plain http is only trusted for the loopback address it was given; curl cannot tell
+    // hosts apart on a redirect, so the configuration server may only redirect to https.
+    limits.httpsRedirectsOnly = true;
   }
   auto transfer = std::make_shared<Transfer>(url, std::move(limits), std::move(onFinished));
   if (std::string why = Refusal(url, toConfigServer); !why.empty()) {

@@ -89,6 +89,35 @@ TEST_F(PlinthAdsManagerTest, EachResultHasItsLineAndOnlyAFinishedVideoPays) {
   }
 }
 
+TEST_F(PlinthAdsManagerTest, AVideoReportedTwiceOrAfterAFailedShowPaysAtMostOnce) {
+  struct Misbehaviour {
+    const char* name;
+    bool doubleReward;
+    bool rewardAfterFailedShow;
+    sdks::AdEnd end;
+    int rewards;
+  };
+  const Misbehaviour cases[] = {
+      {"finished, reported twice", true, false, sdks::AdEnd::Finish, 1},
+      {"failed, then reported as finished", false, true, sdks::AdEnd::Fail, 0},
+  };
+  PlinthAdsManager& p = Build();
+  for (const Misbehaviour& c : cases) {
+    rewards = 0;
+    sdks::AdStage::SetDoubleReward(sdks::AdNetwork::PLINTH, c.doubleReward);
+    sdks::AdStage::SetRewardAfterFailedShow(sdks::AdNetwork::PLINTH, c.rewardAfterFailedShow);
+    sdks::AdStage::SetEnd(sdks::AdNetwork::PLINTH, c.end);
+    RunSeconds(sdks::AdStage::kLoadSeconds + kFrame);
+    log->Mark();
+    p.ShowRewardedAd();
+    RunSeconds(sdks::AdStage::kRewardedSeconds + kFrame);
+    EXPECT_EQ(rewards, c.rewards) << c.name;
+    EXPECT_TRUE(log->Contains("a second result for one video is ignored")) << c.name;
+  }
+  sdks::AdStage::SetDoubleReward(sdks::AdNetwork::PLINTH, false);
+  sdks::AdStage::SetRewardAfterFailedShow(sdks::AdNetwork::PLINTH, false);
+}
+
 TEST_F(PlinthAdsManagerTest, ALaterComponentLeavesTheRecordedOneInPlace) {
   PlinthAdsManager& first = Build();
   engine::Ref<engine::GameObject> second =

@@ -214,4 +214,26 @@ TEST_F(ConfigServerTest, RedirectsFromAnHttpsServerStayOnHttps) {
   EXPECT_EQ(up->text(), "secure") << up->error();
 }
 
+TEST_F(ConfigServerTest, ALoopbackHttpServerCannotRedirectToPlainHttpElsewhere) {
+  // http is accepted for the loopback server itself, not for wherever it points: the plain
+  // server here stands for any other http host.
+  TestCertificate certificate;
+  LoopbackServer local;
+  LoopbackServer elsewhere;
+  LoopbackServer tls(certificate.certificateFile(), certificate.keyFile());
+  ASSERT_TRUE(local.ok() && elsewhere.ok() && tls.ok());
+  elsewhere.Set("/doc.json", LoopbackServer::Body("from elsewhere"));
+  tls.Set("/doc.json", LoopbackServer::Body("secure"));
+  local.Set("/away.json", LoopbackServer::Redirect(elsewhere.Url("/doc.json")));
+  local.Set("/secure.json", LoopbackServer::Redirect(tls.Url("/doc.json")));
+  ConfigServer::baseUrl = local.Url("/");
+  ConfigServer::extraCaFile = certificate.certificateFile();
+
+  auto away = Fetch(ConfigServer::Url("away.json"));
+  EXPECT_TRUE(away->isNetworkError());
+  EXPECT_EQ(elsewhere.Hits("/doc.json"), 0);
+  auto secure = Fetch(ConfigServer::Url("secure.json"));
+  EXPECT_EQ(secure->text(), "secure") << secure->error();
+}
+
 }  // namespace
