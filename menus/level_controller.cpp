@@ -64,6 +64,9 @@ void LevelController::Start() {
 }
 
 void LevelController::OnEnable() {
+  // A screen that opens again shows the balance of now: counts made while it was closed were
+  // skipped (it runs no routine while inactive).
+  if (playerCash) menu::SetText(playerCash, std::to_string(Constant::GetTotalStars()), kOwner, "playerCash");
   InitLevel();
   UpdateLevelsUI();
   Invoke("Loading", [this] { Loading(); }, kLoadingHideSeconds);

@@ -20,19 +20,7 @@
 
 namespace rescue::testing {
 
-SceneTest::SceneTest() : dataFolder(engine::MakeTemporaryDataFolder()) {
-  store = std::make_unique<engine::SettingsStore>(dataFolder / "settings.sqlite3");
-  engine::Prefs::Bind(store.get());
-  engine::Application::SetDataFolder(dataFolder);
-  engine::Application::SetIdentifier("com.example.rescue");
-  engine::Application::SetPlatform(engine::Platform::Linux);
-  engine::Audio::SetBackend(nullptr);
-  sdks::AnalyticsJournal::Reset();
-  sdks::AnalyticsJournal::Mark();
-  Constant::SelectedMode = 1;
-  LevelController::SelectedLevel = 0;
-  scenes::RegisterGameScenes(engine);
-}
+SceneTest::SceneTest() { scenes::RegisterGameScenes(engine); }
 
 SceneTest::~SceneTest() {
   kits::Autopilot::SetEnabled(false);
@@ -40,10 +28,6 @@ SceneTest::~SceneTest() {
   engine::Input::ClearVirtualAxes();
   engine::Physics::ResetLayerCollisions();
   engine::Resources::ClearOverrides();
-  engine::Prefs::Bind(nullptr);
-  sdks::AnalyticsJournal::Reset();
-  std::error_code ec;
-  std::filesystem::remove_all(dataFolder, ec);
 }
 
 void SceneTest::OpenEnv(int mode, int level) {
@@ -76,5 +60,11 @@ bool SceneTest::Press(std::string_view path) {
 Pause& SceneTest::pause() { return *engine.FindObjectOfType<Pause>(); }
 LevelManager& SceneTest::levels() { return *engine.FindObjectOfType<LevelManager>(); }
 GameController_& SceneTest::controller() { return *levels().gameController.Get(); }
+
+std::string SceneTest::TextAt(std::string_view path) const {
+  engine::GameObject* object = At(path);
+  engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+  return text ? text->text : "<no text at " + std::string(path) + ">";
+}
 
 }  // namespace rescue::testing

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/settings/settings_store.h"
+#include "tests/game/fresh_game_state.h"
 #include "tests/support/engine_fixture.h"
 
 namespace rescue {
@@ -18,7 +19,7 @@ class Pause;
 
 namespace rescue::testing {
 
-class SceneTest : public EngineTest {
+class SceneTest : public EngineTest, protected FreshGameState {
  protected:
   SceneTest();
   ~SceneTest() override;
@@ -34,9 +35,7 @@ class SceneTest : public EngineTest {
   Pause& pause();
   LevelManager& levels();
   GameController_& controller();
-
-  std::filesystem::path dataFolder;
-  std::unique_ptr<engine::SettingsStore> store;
+  std::string TextAt(std::string_view path) const;
 };
 
 }  // namespace rescue::testing

@@ -218,6 +218,37 @@ TEST_F(MainMenuSceneTest, EscapePressesTheBackOrCloseButtonOnTopAndNothingWhileL
   EXPECT_EQ(engine.activeSceneName(), "MainMenu");
 }
 
+TEST_F(MainMenuSceneTest, EscapeIsOutOfReachWhileTheAppIsBehindAnAd) {
+  // A rewarded video watched from a vehicle screen must not lose its payer to a Back pressed
+  // behind it.
+  OpenMenu();
+  ASSERT_TRUE(Press("mainMenuPanel/ModeSelection_Panel"));
+  ASSERT_TRUE(Press("modeSelection_Panel/ModeSelection_0"));
+  Frames(1);
+  ASSERT_TRUE(Active("ambulance_Selection"));
+  engine.SendApplicationPause(true);
+  Escape();
+  EXPECT_TRUE(Active("ambulance_Selection"));
+  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+  engine.SendApplicationPause(false);
+  Escape();
+  EXPECT_FALSE(Active("ambulance_Selection"));
+}
+
+TEST_F(MainMenuSceneTest, TheLevelGridShowsTheBalanceOfNowWhenItOpensAgain) {
+  OpenMenu();
+  OpenGrid(0);
+  EXPECT_EQ(TextAt("levelSelection_Panel/playerCash"), "0");
+  ASSERT_TRUE(Press("levelSelection_Panel/LevelSelection_Panel_Off"));
+  ASSERT_TRUE(Press("ambulance_Selection/FreeCash"));  // the gift pays while the grid is closed
+  RunSeconds(3);
+  const std::string balance = std::to_string(engine::Prefs::GetInt(keys::kTotalStars, 0));
+  ASSERT_NE(balance, "0");
+  ASSERT_TRUE(Press("ambulance_Selection/Next_Level"));
+  RunSeconds(0.2);
+  EXPECT_EQ(TextAt("levelSelection_Panel/playerCash"), balance);
+}
+
 TEST_F(MainMenuSceneTest, TheMenuOffersTheOpeningCutSceneUntilItHasBeenSeen) {
   engine.LoadSceneNow("MainMenu");
   Frames(1);
