@@ -46,8 +46,15 @@ void WalletDisplay(GameObject& parent, Vec2 anchor, Vec2 pos) {
 
 void BuildMainMenuPanel(MainMenuParts& parts) {
   UI_Controller& menu = *parts.menu;
+  // Under every screen: the way back when the player has put the main menu away to look at the
+  // backdrop. Any screen that is up covers it.
+  Caption(*parts.canvas, "menuHidden", "CITY RESCUE", kMid, {0, -60}, {900, 90}, 72, kGoldInk);
+  MenuButton(*parts.canvas, "MainMenuPanel", "MENU", kMid, {0, 40}, kBigButton, kGo, Call(menu, &UI_Controller::MainMenuPanel));
+
   GameObject& panel = Screen(*parts.canvas, "mainMenuPanel", "", true);
   menu.mainMenuPanel = &panel;
+  MenuButton(panel, "MainMenuPanel_Off", "HIDE MENU", kTopLeft, {110, 45}, {180, 56}, kBack,
+             Call(menu, &UI_Controller::MainMenuPanel_Off));
   Caption(panel, "gameTitle", "CITY RESCUE", kTop, {0, 170}, {900, 90}, 72, kGoldInk);
   Caption(panel, "tagline", "Ambulance and helicopter missions", kTop, {0, 235}, {900, 40}, 26, kMutedInk);
 

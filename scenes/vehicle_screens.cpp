@@ -97,6 +97,9 @@ VehicleManager& BuildVehicleScreen(MainMenuParts& parts, int mode) {
                            &MenuButton(screen, "BackButton", "BACK", kTopLeft, {110, 45}, {180, 56}, kBack,
                                        Call(vehicles, &VehicleManager::BackButton)));
   vehicles.playerCash = &CashBadge(screen, "playerCash", kTopRight, {-200, 45});
+  // A look at the mode's level grid without choosing a vehicle; its BACK returns here.
+  MenuButton(screen, "LevelSelection_Panel", "LEVELS", kTopRight, {-120, 130}, {200, 56}, kPlain,
+             Call(menu, &UI_Controller::LevelSelection_Panel));
 
   GameObject& models = screen.CreateChild("players");
   engine::UiPlace(models, kTop, {0, 260}, kModelSize);

@@ -74,12 +74,13 @@ TEST_F(MainMenuSceneTest, EveryOperationBoundToAButtonHasItsButton) {
       "settingPanel/MusicBtnClick", "settingPanel/Setting_Panel_Off", "exit_Panel/GameQuit",
       "exit_Panel/Exit_Panel_Off", "awardedDialogue/Disbale_Awarded_Dialogue",
       "canvasGameobject/InAppScript/watchVideo", "InAppScript/functionVideo_0", "InAppScript/functionVideo_1",
-      "panelConfirmation/closeFunction", "mainMenuPanel/PlayCutScene"};
+      "panelConfirmation/closeFunction", "mainMenuPanel/PlayCutScene", "mainMenuPanel/MainMenuPanel_Off",
+      "MenuCanvas/MainMenuPanel"};
   for (int i = 0; i < 5; ++i) paths.push_back("playerBuy_Panel/SelectedPlayer_" + std::to_string(i));
   for (int n = 1; n <= 15; ++n) paths.push_back("levelsGroup1/LevelClicked_" + std::to_string(n));
   for (int n = 1; n <= 5; ++n) paths.push_back("levelsGroup2/LevelClicked_" + std::to_string(n));
   for (const char* screen : {"ambulance_Selection", "helicopterSelection"}) {
-    for (const char* op : {"Right", "Left", "Buy_Character", "Next_Level", "BackButton", "FreeCash",
+    for (const char* op : {"Right", "Left", "Buy_Character", "Next_Level", "BackButton", "FreeCash", "LevelSelection_Panel",
                            "Set_Rewarded_Video_Num_1", "Set_Rewarded_Video_Num_2", "Set_Rewarded_Video_Num_3",
                            "Show_More_Rewarded_Video", "earn/Enable_GameObject_watch_Confirmation_Simple",
                            "watch_Confirmation_Simple/Show_One_Rewarded_Video",
@@ -247,6 +248,26 @@ TEST_F(MainMenuSceneTest, TheLevelGridShowsTheBalanceOfNowWhenItOpensAgain) {
   ASSERT_TRUE(Press("ambulance_Selection/Next_Level"));
   RunSeconds(0.2);
   EXPECT_EQ(TextAt("levelSelection_Panel/playerCash"), balance);
+}
+
+TEST_F(MainMenuSceneTest, TheMenuPutAwayComesBackAndTheGridIsALookFromTheVehicleScreen) {
+  OpenMenu();
+  ASSERT_TRUE(Press("mainMenuPanel/MainMenuPanel_Off"));
+  EXPECT_FALSE(Active("mainMenuPanel"));
+  ASSERT_TRUE(Press("MenuCanvas/MainMenuPanel"));
+  EXPECT_TRUE(Active("mainMenuPanel"));
+
+  ASSERT_TRUE(Press("mainMenuPanel/ModeSelection_Panel"));
+  ASSERT_TRUE(Press("modeSelection_Panel/ModeSelection_1"));
+  Frames(1);
+  ASSERT_TRUE(Press("helicopterSelection/LevelSelection_Panel"));
+  RunSeconds(0.2);
+  EXPECT_TRUE(Active("levelSelection_Panel"));
+  EXPECT_TRUE(Active("levelsGroup2"));
+  EXPECT_FALSE(Active("levelsGroup1"));
+  ASSERT_TRUE(Press("levelSelection_Panel/LevelSelection_Panel_Off"));
+  EXPECT_FALSE(Active("levelSelection_Panel"));
+  EXPECT_TRUE(Active("helicopterSelection"));
 }
 
 TEST_F(MainMenuSceneTest, TheMenuOffersTheOpeningCutSceneUntilItHasBeenSeen) {
