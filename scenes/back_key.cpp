@@ -1,6 +1,5 @@
 #include "scenes/back_key.h"
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 
@@ -8,8 +7,6 @@ namespace rescue::scenes {
 
 void BackKey::Update() {
   if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
-  // Behind an ad or an alert the game's own buttons are out of reach, as on a phone.
-  if (engine::Engine::Current().applicationPaused()) return;
   if (engine::Button* button = Target()) button->Press();
 }
 

@@ -522,7 +522,6 @@ GameObject* Engine::FindPath(std::string_view path, bool includeInactive,
 // ---------------------------------------------------------------- application events
 
 void Engine::SendApplicationPause(bool paused) {
-  applicationPaused_ = paused;
   ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 

@@ -93,9 +93,6 @@ class Engine {
   // ---- application events ----
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
-  // True between SendApplicationPause(true) and (false): the app is behind something else (an
-  // ad on screen, a lost window focus) and takes no input of its own.
-  bool applicationPaused() const { return applicationPaused_; }
 
   // ---- systems ----
   TimeState& time() { return time_; }
@@ -127,7 +124,6 @@ class Engine {
   void TearDownScene(std::unique_ptr<Scene>& scene);
   static void SetPendingDestroy(GameObject& o, bool on);
 
-  bool applicationPaused_ = false;
   TimeState time_;
   Scheduler scheduler_;
   std::unique_ptr<PhysicsWorld> physics_;

@@ -219,23 +219,6 @@ TEST_F(MainMenuSceneTest, EscapePressesTheBackOrCloseButtonOnTopAndNothingWhileL
   EXPECT_EQ(engine.activeSceneName(), "MainMenu");
 }
 
-TEST_F(MainMenuSceneTest, EscapeIsOutOfReachWhileTheAppIsBehindAnAd) {
-  // A rewarded video watched from a vehicle screen must not lose its payer to a Back pressed
-  // behind it.
-  OpenMenu();
-  ASSERT_TRUE(Press("mainMenuPanel/ModeSelection_Panel"));
-  ASSERT_TRUE(Press("modeSelection_Panel/ModeSelection_0"));
-  Frames(1);
-  ASSERT_TRUE(Active("ambulance_Selection"));
-  engine.SendApplicationPause(true);
-  Escape();
-  EXPECT_TRUE(Active("ambulance_Selection"));
-  EXPECT_EQ(engine.activeSceneName(), "MainMenu");
-  engine.SendApplicationPause(false);
-  Escape();
-  EXPECT_FALSE(Active("ambulance_Selection"));
-}
-
 TEST_F(MainMenuSceneTest, TheLevelGridShowsTheBalanceOfNowWhenItOpensAgain) {
   OpenMenu();
   OpenGrid(0);
