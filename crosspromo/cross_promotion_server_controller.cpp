@@ -67,21 +67,21 @@ engine::Routine CrossPromotionServerController::GetJSON() {
   StartRoutine(LoadInterstitials(list, group));
 }
 
+// The routine's arguments are named locals, not temporaries of the co_await expression: some
+// compilers destroy such temporaries twice when the awaited routine is a coroutine.
 engine::Routine CrossPromotionServerController::LoadIcons(engine::JsonNode jsonNode, std::string) {
   std::vector<AppDetails> loaded;
-  co_await LoadPictures(std::move(jsonNode),
-                        PictureKind{iconsURL, iconsExtention, "icon Loading start For Package .... ",
-                                    "Load Cross Promo Icon Error: "},
-                        loaded);
+  PictureKind kind{iconsURL, iconsExtention, "icon Loading start For Package .... ", "Load Cross Promo Icon Error: "};
+  engine::Routine load = LoadPictures(std::move(jsonNode), std::move(kind), loaded);
+  co_await std::move(load);
   if (!loaded.empty() && _onCrossPromoIconLoaded.HasSubscribers()) _onCrossPromoIconLoaded.Raise(loaded);
 }
 
 engine::Routine CrossPromotionServerController::LoadInterstitials(engine::JsonNode jsonNode, std::string) {
   std::vector<AppDetails> loaded;
-  co_await LoadPictures(std::move(jsonNode),
-                        PictureKind{InterStitialURL, InterStitialExtention,
-                                    "interstitial Loading start For Package .... ", "LoadInterstitials: "},
-                        loaded);
+  PictureKind kind{InterStitialURL, InterStitialExtention, "interstitial Loading start For Package .... ", "LoadInterstitials: "};
+  engine::Routine load = LoadPictures(std::move(jsonNode), std::move(kind), loaded);
+  co_await std::move(load);
   if (!loaded.empty() && _onInterstitialLoaded.HasSubscribers()) _onInterstitialLoaded.Raise(loaded);
 }
 

@@ -48,9 +48,8 @@ void UiPainter::PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpac
   for (const UiNode& node : nodes) {
     const auto* rect = node.object->GetComponent<engine::RectTransform>();
     if (!rect) continue;
-    const engine::Rect placed = rect->CanvasRect();
-    if (placed.width <= 0 || placed.height <= 0) continue;  // shrunk to nothing: nothing to paint
-    const ScreenRect r = space.ToScreen(placed);
+    if (rect->collapsed()) continue;
+    const ScreenRect r = space.ToScreen(rect->CanvasRect());
     const ControlLook look = LookOf(*node.object, pressed, hovered);
     for (const auto& c : node.object->components()) {
       if (!c->enabled()) continue;

@@ -29,19 +29,23 @@ bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::st
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   // The size is read from the header first, so an oversized picture is never allocated.
+  const std::string tooLarge = "the picture is more than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
     error = std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")";
     return false;
   }
   if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-    error = "the picture is " + std::to_string(width) + "x" + std::to_string(height) + ", more than " +
-            std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+    error = tooLarge + " (" + std::to_string(width) + "x" + std::to_string(height) + ")";
     return false;
   }
   StbPixels decoded;
   decoded.data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
   if (!decoded.data) {
     error = std::string("the picture does not decode (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    error = tooLarge;  // the header read twice gave two answers; trust neither
     return false;
   }
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

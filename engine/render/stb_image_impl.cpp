@@ -1,12 +1,11 @@
-// The one translation unit that compiles the image decoder: PNG and JPEG only, from memory only,
-// refusing any side beyond what picture_loading.h allows before it allocates the pixels.
+// The one translation unit that compiles the image decoder:
+// PNG and JPEG only, from memory only; picture_loading.cpp reads the size before it decodes.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 2048
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"

@@ -9,31 +9,22 @@
 
 namespace engine {
 
-Vec2 RectTransform::lossyScale() const {
-  Vec2 s = scale;
-  if (GameObject* up = gameObject().parent())
-    if (auto* rt = up->GetComponentInParent<RectTransform>()) {
-      const Vec2 above = rt->lossyScale();
-      s = Vec2{s.x * above.x, s.y * above.y};
-    }
-  return s;
-}
-
 Rect RectTransform::CanvasRect() const {
   Rect parent{0, 0, kCanvasWidth, kCanvasHeight};
-  Vec2 parentScale{1, 1};
   if (GameObject* up = gameObject().parent())
-    if (auto* rt = up->GetComponentInParent<RectTransform>()) {
-      parent = rt->CanvasRect();
-      parentScale = rt->lossyScale();
-    }
-  // A scaled panel scales what it holds, offsets included, as a picture of it would.
-  const float cx = parent.x + anchor.x * parent.width + anchoredPosition.x * parentScale.x;
-  const float cy = parent.y + anchor.y * parent.height + anchoredPosition.y * parentScale.y;
+    if (auto* rt = up->GetComponentInParent<RectTransform>()) parent = rt->CanvasRect();
+  const float cx = parent.x + anchor.x * parent.width + anchoredPosition.x;
+  const float cy = parent.y + anchor.y * parent.height + anchoredPosition.y;
   // A mirrored element still covers a proper rect; drawing it mirrored is not supported.
-  const float w = std::fabs(size.x * scale.x * parentScale.x);
-  const float h = std::fabs(size.y * scale.y * parentScale.y);
+  const float w = std::fabs(size.x * scale.x);
+  const float h = std::fabs(size.y * scale.y);
   return {cx - w / 2, cy - h / 2, w, h};
+}
+
+bool RectTransform::collapsed() const {
+  for (const GameObject* o = &gameObject(); o; o = o->parent())
+    if (auto* rt = o->GetComponent<RectTransform>(); rt && (rt->scale.x == 0 || rt->scale.y == 0)) return true;
+  return false;
 }
 
 bool Button::Press() {

@@ -43,11 +43,10 @@ class RectTransform : public Component {
   Vec2 anchoredPosition{};
   Vec2 size{100, 40};
   Vec2 scale{1, 1};
-  // In canvas units, origin top left. A parent's scale scales the element too (size and offset),
-  // so a panel shrunk to scale 0 takes everything on it along.
-  Rect CanvasRect() const;
-  // This element's scale times its ancestors'.
-  Vec2 lossyScale() const;
+  Rect CanvasRect() const;  // in canvas units, origin top left
+  // True when this element or one it sits on is shrunk to scale 0 on an axis: nothing of it
+  // shows and nothing of it catches the pointer (a panel hidden by shrinking takes its content).
+  bool collapsed() const;
 };
 
 // Root of a UI tree; sortOrder decides which canvas paints on top.
