@@ -71,6 +71,8 @@ engine::GameObject& AddCrossPromotionIfMissing(engine::Scene& scene) {
   icons._CrossPromoPannel = &panel;
 
   engine::Button& button = engine::UiButton(panel, "OnClick", "", kMid, {}, {130, 130});
+  // Until an icon arrives the button's image is off; then it shows the icon untinted.
+  button.gameObject().GetComponent<engine::Image>()->color = Color::White();
   button.gameObject().AddComponent<kavo::IconAnimation>();
   icons._crossPromoBtn = &button;
 
