@@ -12,6 +12,18 @@
 
 namespace kavo {
 
+namespace {
+
+// A listed entry as a log line may show it: short, and without control characters.
+std::string Shown(const engine::JsonNode& item) {
+  std::string text = item.AsText().value_or("(no text)").substr(0, 80);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
+}  // namespace
+
 CrossPromotionServerController::CrossPromotionServerController()
     : storeBaseURL(googleStoreBaseURL), baseURL(engine::ConfigServer::Url("CrossPromotion/")), platform("Android") {}
 
@@ -93,8 +105,7 @@ engine::Routine CrossPromotionServerController::LoadPictures(engine::JsonNode js
     if (p == engine::Application::identifier()) continue;
     // The name goes into an address and a store link: anything but a plain identifier is dropped.
     if (!IsPlainPackageIdentifier(p)) {
-      KavoLogsManager::DebugLogError(*this, "Skipped a listed package that is not a plain identifier: " +
-                                                item.AsText().value_or("(no text)").substr(0, 80));
+      KavoLogsManager::DebugLogError(*this, "Skipped a listed package that is not a plain identifier: " + Shown(item));
       continue;
     }
     KavoLogsManager::DebugLog(*this, kind.startLine + p);

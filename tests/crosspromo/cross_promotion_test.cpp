@@ -369,11 +369,12 @@ TEST_F(CrossPromoTest, PackageNamesThatAreNotPlainNeverReachAnAddressOrALink) {
   ServeUsualContent();
   server.Set(kListPath, LoopbackServer::Body(
                             R"({"Group2":["../AdsMediation/com.example.rescue","com.maker/alpha","com.maker\"beta",)"
-                            R"("com.maker.alpha?x=1","", 42, {"id":"com.maker.alpha"}, null, "com.maker.beta"]})"));
+                            R"("com.maker.alpha?x=1","", 42, {"id":"com.maker.alpha"}, null, "com.maker\nalpha", "com.maker.beta"]})"));
   server.Set("/CrossPromotion/Icons/../AdsMediation/com.example.rescue.png", LoopbackServer::Body("x"));
   Start();
-  // Eight bad entries, each skipped by the icon load and by the interstitial load.
-  EXPECT_EQ(LogCount("Skipped a listed package that is not a plain identifier"), 16);
+  // Nine bad entries, each skipped by the icon load and by the interstitial load.
+  EXPECT_EQ(LogCount("Skipped a listed package that is not a plain identifier"), 18);
+  EXPECT_EQ(LogCount("not a plain identifier: com.maker?alpha"), 2) << "control characters never reach the log";
   EXPECT_EQ(server.Hits(IconPath(kBeta)), 1);
   EXPECT_EQ(server.Hits(IconPath(kAlpha)), 0);
   EXPECT_EQ(server.Hits("/CrossPromotion/AdsMediation/com.example.rescue.png"), 0);
