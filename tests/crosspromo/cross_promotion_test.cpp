@@ -301,7 +301,7 @@ TEST_F(CrossPromoTest, AGroupRequestThatCannotConnectEndsTheFetch) {
 struct BadPicture {
   const char* what;
   std::function<LoopbackServer::Answer()> answer;
-  const char* detail;  // in the error line after the Part's prefix
+  const char* detail;  // in the error line, after its fixed prefix
 };
 
 class BadPictureTest : public CrossPromoTest, public ::testing::WithParamInterface<BadPicture> {};
