@@ -123,6 +123,7 @@ int RunWindow(engine::Engine& engine, const Options& o) {
 #ifdef RESCUE_HAS_FRONTEND
   auto window = frontend::Window::Open(1280, 720, "Rescue");
   if (window) {
+    engine::WebSettings::holdFramesWhileInFlight = false;
     engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
     // A person closes the ads; they do not go by themselves as in headless runs.
     sdks::AdStage::SetAutoClose(false);
@@ -173,6 +174,9 @@ int Run(int argc, char** argv) {
   if (o.identifier) engine::Application::SetIdentifier(*o.identifier);
   engine::Application::SetPlatform(ToPlatform(o.platform));
   engine::WebSettings::blockingTimeoutSeconds = o.httpTimeout;
+  // Headless runs are on the virtual clock: downloads hold the frame instead of costing game
+  // time. The window turns this off when it opens.
+  engine::WebSettings::holdFramesWhileInFlight = true;
   ApplyConfigServerOptions(o);
   const auto dataFolder = o.script && !o.dataDir
                               ? engine::MakeTemporaryDataFolder()

@@ -15,12 +15,14 @@ PictureTextures::~PictureTextures() {
 }
 
 bool PictureTextures::Matches(const Entry& e, const std::shared_ptr<engine::Sprite>& sprite) const {
-  return e.owner.lock() == sprite && e.data == sprite->pixels.data() && e.count == sprite->pixels.size() &&
+  const std::vector<std::uint32_t>* pixels = sprite->shownPixels();
+  return e.owner.lock() == sprite && pixels && e.data == pixels->data() && e.count == pixels->size() &&
          e.width == sprite->width && e.height == sprite->height;
 }
 
 SDL_Texture* PictureTextures::For(const std::shared_ptr<engine::Sprite>& sprite) {
-  if (!sprite || sprite->pixels.empty()) return nullptr;
+  const std::vector<std::uint32_t>* pixels = sprite ? sprite->shownPixels() : nullptr;
+  if (!pixels) return nullptr;
   auto it = entries_.find(sprite.get());
   if (it != entries_.end() && Matches(it->second, sprite)) {
     it->second.lastUsed = frame_;
@@ -33,8 +35,8 @@ SDL_Texture* PictureTextures::For(const std::shared_ptr<engine::Sprite>& sprite)
 
   Entry e;
   e.owner = sprite;
-  e.data = sprite->pixels.data();
-  e.count = sprite->pixels.size();
+  e.data = pixels->data();
+  e.count = pixels->size();
   e.width = sprite->width;
   e.height = sprite->height;
   e.lastUsed = frame_;

@@ -1,5 +1,5 @@
 #pragma once
-// Textures for sprites that carry their own pixels, made once per sprite and dropped when the
+// Textures for sprites that carry pixels (their own or their engine texture's), made once per sprite and dropped when the
 // sprite is gone or has not been drawn for a while. Pixels are 32-bit 0xRRGGBBAA values (red in
 // the high byte), row by row from the top left, width x height of them.
 #include <SDL.h>

@@ -48,6 +48,7 @@ void UiPainter::PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpac
   for (const UiNode& node : nodes) {
     const auto* rect = node.object->GetComponent<engine::RectTransform>();
     if (!rect) continue;
+    if (rect->collapsed()) continue;
     const ScreenRect r = space.ToScreen(rect->CanvasRect());
     const ControlLook look = LookOf(*node.object, pressed, hovered);
     for (const auto& c : node.object->components()) {

@@ -57,7 +57,7 @@ UiHit HitTest(const std::vector<UiNode>& nodes, engine::Vec2 p) {
   for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
     engine::GameObject* object = it->object;
     auto* rect = object->GetComponent<engine::RectTransform>();
-    if (!rect || !rect->CanvasRect().Contains(p)) continue;
+    if (!rect || rect->collapsed() || !rect->CanvasRect().Contains(p)) continue;
     if (!IsControl(*object) && !ShowsImage(*object)) continue;
     // The top-most catcher decides; below it nothing gets the pointer.
     const engine::GameObject* layerRoot = &it->canvas->gameObject();

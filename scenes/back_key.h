@@ -1,7 +1,8 @@
 #pragma once
 // Escape as a person expects it: it presses the back or close button that is on screen. The
 // scene lists its back and close buttons top-most first (dialogues before the panels under them);
-// Escape presses the first one that is shown and reacts, and nothing when none is.
+// Escape presses the first one that is shown and reacts, and nothing when none is. The house
+// interstitial, when it is up, is closed before anything else.
 #include <vector>
 
 #include "engine/core/component.h"

@@ -9,6 +9,7 @@
 #include "menus/ui_controller.h"
 #include "menus/vehicle_manager.h"
 #include "scenes/back_key.h"
+#include "scenes/cross_promotion_objects.h"
 #include "scenes/main_menu_parts.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/wallet_objects.h"
@@ -56,6 +57,7 @@ void DirectRewardedAd(engine::Scene& scene) {
 void BuildMainMenuScene(engine::Scene& scene) {
   AddPersistentObjects(scene);
   engine::GameObject& wallet = AddWalletIfMissing(scene);
+  AddCrossPromotionIfMissing(scene);
   Backdrop(scene);
   DirectRewardedAd(scene);
 

@@ -5,6 +5,7 @@
 #include "analytics/kavo_analytics_manager.h"
 #include "crosspromo/cross_promo_interstitial.h"
 #include "game/game_clips.h"
+#include "scenes/cross_promotion_objects.h"
 
 namespace rescue::scenes {
 
@@ -15,7 +16,7 @@ void AddPersistentObjects(engine::Scene& scene) {
   root.AddComponent<kavo::KavoAdsManager>()._AllEnabled = false;
   root.AddComponent<kavo::KavoAnalyticsManager>();
   // The house interstitial the mediation serves as KAVOADS; loaded by the cross promotion.
-  root.AddComponent<kavo::CrossPromoInterstitial>();
+  AddHouseInterstitialPanel(root, root.AddComponent<kavo::CrossPromoInterstitial>());
 
   AddSoundPlayer(scene.CreateObject(kSoundPlayerName));
 }

@@ -5,6 +5,7 @@
 #include "game/game_start_up_script.h"
 #include "game/splash_script.h"
 #include "scenes/menu_style.h"
+#include "scenes/cross_promotion_objects.h"
 #include "scenes/persistent_objects.h"
 #include "scenes/ui_art.h"
 #include "scenes/wallet_objects.h"
@@ -16,6 +17,8 @@ using namespace menu;
 void BuildSplashScene(engine::Scene& scene) {
   AddPersistentObjects(scene);
   AddWalletIfMissing(scene);
+  // The house ads start loading at once, so the main menu has them when it comes up.
+  AddCrossPromotionIfMissing(scene);
   scene.CreateObject("splashCamera").AddComponent<engine::Camera>().background = {0.05f, 0.06f, 0.09f, 1};
 
   GameObject& canvas = engine::UiCanvas(scene, "SplashCanvas");

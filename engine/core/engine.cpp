@@ -7,6 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/gui.h"
+#include "engine/web/web_request.h"
+#include "engine/web/web_settings.h"
 
 namespace engine {
 
@@ -43,6 +45,8 @@ Engine* Engine::TryCurrent() { return gCurrent; }
 // ---------------------------------------------------------------- the frame
 
 void Engine::Step(double unscaledSeconds) {
+  // On the virtual clock a download takes no game time: the frame waits for it (bounded).
+  if (WebSettings::holdFramesWhileInFlight) WebRequest::WaitForRequestsInFlight();
   time_.BeginFrame(unscaledSeconds);
   Input::BeginFrame();
   ApplySceneLoad();

@@ -21,6 +21,12 @@ Rect RectTransform::CanvasRect() const {
   return {cx - w / 2, cy - h / 2, w, h};
 }
 
+bool RectTransform::collapsed() const {
+  for (const GameObject* o = &gameObject(); o; o = o->parent())
+    if (auto* rt = o->GetComponent<RectTransform>(); rt && (rt->scale.x == 0 || rt->scale.y == 0)) return true;
+  return false;
+}
+
 bool Button::Press() {
   const std::string path = gameObject().Path();
   const char* refusal = nullptr;

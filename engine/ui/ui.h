@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/render/render.h"
 
 namespace engine {
 
@@ -17,12 +18,20 @@ enum class TextAnchorKind { Left, Center, Right };
 constexpr float kCanvasWidth = 1280;
 constexpr float kCanvasHeight = 720;
 
-// A picture by name; the front end draws it as a coloured, labelled panel (or from `pixels`).
+// A picture by name; the front end draws it as a coloured, labelled panel (or from `pixels`, or
+// from `texture`'s pixels when it has no pixels of its own: a downloaded picture, shared).
 struct Sprite {
   std::string name;
   Color color = Color::White();
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;  // RGBA, optional
+  std::shared_ptr<Texture> texture;   // optional
+  // The pixels drawn for this sprite: its own, else its texture's; null when neither has any.
+  const std::vector<std::uint32_t>* shownPixels() const {
+    if (!pixels.empty()) return &pixels;
+    if (texture && !texture->pixels.empty()) return &texture->pixels;
+    return nullptr;
+  }
 };
 
 // Places a UI element: `anchor` is a point of the parent's rect (0..1 each way, 0,0 top left),
@@ -35,6 +44,9 @@ class RectTransform : public Component {
   Vec2 size{100, 40};
   Vec2 scale{1, 1};
   Rect CanvasRect() const;  // in canvas units, origin top left
+  // True when this element or one it sits on is shrunk to scale 0 on an axis: nothing of it
+  // shows and nothing of it catches the pointer (a panel hidden by shrinking takes its content).
+  bool collapsed() const;
 };
 
 // Root of a UI tree; sortOrder decides which canvas paints on top.

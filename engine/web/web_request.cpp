@@ -26,6 +26,20 @@ std::string FormatSeconds(double seconds) {
   return out.str();
 }
 
+// Sent requests that may still be in flight, for WaitForRequestsInFlight. Weak: a request its
+// owner dropped is no longer waited for (its transfer was cancelled).
+std::vector<std::weak_ptr<WebRequest>>& InFlight() {
+  static std::vector<std::weak_ptr<WebRequest>> requests;
+  return requests;
+}
+
+void ForgetFinished() {
+  std::erase_if(InFlight(), [](const std::weak_ptr<WebRequest>& w) {
+    auto r = w.lock();
+    return !r || r->isDone();
+  });
+}
+
 }  // namespace
 
 namespace detail {
@@ -58,6 +72,8 @@ void WebRequest::Send() {
     return;
   }
   sent_ = true;
+  sentBound_ = WebSettings::blockingTimeoutSeconds;
+  ForgetFinished();
   try {
     // The hand-over holds the request weakly: a request dropped by its owner is not kept alive
     // for a result nobody will read.
@@ -67,11 +83,13 @@ void WebRequest::Send() {
       prefetched.handover->owner = weak_from_this();
       // It may have ended before anyone owned it; the result still lands at a drain.
       if (transfer_->finished()) MainThreadQueue::Instance().Post([h = prefetched.handover] { h->Deliver(); });
+      InFlight().push_back(weak_from_this());
       return;
     }
     auto handover = std::make_shared<detail::Handover>();
     handover->owner = weak_from_this();
     transfer_ = detail::LaunchTransfer(url_, detail::PostTo(std::move(handover)));
+    if (!isDone()) InFlight().push_back(weak_from_this());
   } catch (const std::exception& e) {
     Apply(detail::ConnectionFailure(std::string("Could not send the request: ") + e.what()));
   }
@@ -82,10 +100,15 @@ bool WebRequest::SendAndWait() { return SendAndWait(WebSettings::blockingTimeout
 bool WebRequest::SendAndWait(double boundSeconds) {
   if (!sent_) Send();
   if (isDone() || !transfer_) return isDone();
+  // A request that took over a prefetch counts its bound from when the prefetch was sent.
+  return WaitFrom(prefetched_ ? transfer_->startedAt() : std::chrono::steady_clock::now(), boundSeconds);
+}
+
+bool WebRequest::WaitFrom(std::chrono::steady_clock::time_point start, double boundSeconds) {
+  if (isDone() || !transfer_) return isDone();
   const double bound = std::isfinite(boundSeconds) ? std::clamp(boundSeconds, 0.0, 86'400.0) : 0.0;
   // Rounded up, so the wait is never a hair shorter than the bound the caller named.
-  const auto deadline = (prefetched_ ? transfer_->startedAt() : std::chrono::steady_clock::now()) +
-                        std::chrono::ceil<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound));
+  const auto deadline = start + std::chrono::ceil<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound));
   if (auto outcome = transfer_->WaitUntil(deadline)) {
     Apply(std::move(*outcome));
   } else if (transfer_->Abandon()) {
@@ -95,6 +118,20 @@ bool WebRequest::SendAndWait(double boundSeconds) {
     TakeFinishedTransfer();  // it ended just as the bound passed
   }
   return isDone();
+}
+
+void WebRequest::WaitForRequestsInFlight() {
+  // A copy: applying an outcome runs no user code, but keep the walk independent of the list.
+  const std::vector<std::weak_ptr<WebRequest>> now = InFlight();
+  for (const auto& weak : now)
+    if (auto request = weak.lock(); request && !request->isDone() && request->transfer_)
+      request->WaitFrom(request->transfer_->startedAt(), request->sentBound_);
+  ForgetFinished();
+}
+
+int WebRequest::InFlightCount() {
+  ForgetFinished();
+  return static_cast<int>(InFlight().size());
 }
 
 void WebRequest::TakeFinishedTransfer() {

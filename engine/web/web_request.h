@@ -3,6 +3,7 @@
 // or a caller that must hold the frame waits for it with a bound. Its state changes only on the
 // main thread: a Send() result lands at a MainThreadQueue drain, a SendAndWait() result at once.
 // Use it from the main thread only; hold it by the shared_ptr that Get() returns.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,14 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // As above, bounded by WebSettings::blockingTimeoutSeconds.
   bool SendAndWait();
 
+  // Blocks until every request sent so far and still in flight is done, each bounded by the
+  // SendAndWait bound in force when it was sent, counted from when its transfer started (a
+  // request past its bound ends as a time-out there). The virtual clock calls it before each
+  // frame when WebSettings::holdFramesWhileInFlight is on, so downloads take no game time.
+  static void WaitForRequestsInFlight();
+  // How many sent requests are still in flight (owned by someone and not done).
+  static int InFlightCount();
+
   bool isDone() const { return result_ != WebResult::InProgress; }
   WebResult result() const { return result_; }
   bool isNetworkError() const { return result_ == WebResult::ConnectionError; }
@@ -64,6 +73,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   friend struct detail::Handover;
   void TakeFinishedTransfer();
   void Apply(detail::TransferOutcome&& outcome);
+  // Waits for the transfer until `boundSeconds` after `start`; a time-out ends the request.
+  bool WaitFrom(std::chrono::steady_clock::time_point start, double boundSeconds);
 
   std::string url_;
   bool sent_ = false;
@@ -73,6 +84,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::vector<std::uint8_t> data_;
   std::shared_ptr<detail::Transfer> transfer_;
   bool prefetched_ = false;  // the transfer was sent by WebPrefetch
+  double sentBound_ = 0;     // WebSettings::blockingTimeoutSeconds when sent
 };
 
 }  // namespace engine

@@ -15,6 +15,10 @@ struct WebSettings {
   static inline double connectTimeoutSeconds = 10;
   // The whole transfer, redirects included.
   static inline double totalTimeoutSeconds = 60;
+  // On the virtual clock (headless runs): a frame does not start while a request is in flight,
+  // each still bounded by blockingTimeoutSeconds (WebRequest::WaitForRequestsInFlight). Off in
+  // the window, where downloads run beside the frames.
+  static inline bool holdFramesWhileInFlight = false;
 };
 
 }  // namespace engine

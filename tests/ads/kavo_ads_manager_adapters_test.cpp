@@ -305,7 +305,7 @@ TEST_F(AdapterTest, ARewardForALiveNamedOwnerIsPaidAcrossSceneLoads) {
 TEST_F(AdapterTest, TheHouseInterstitialHidesBothBannersAndShowsThemAgain) {
   KavoAdsManager& m = Networks({N::KAVOADS}, {N::ADMOB});
   CrossPromoInterstitial* house = CrossPromoInterstitial::Instance();
-  house->OnPicturesLoaded(3);
+  house->CrossPromotionServerController__onInterstitialLoaded(std::vector<AppDetails>(3));
   EXPECT_EQ(sdks::AdStage::Banners().size(), 1u);
   m.ShowInterstitial(P::GamePlayFail);
   EXPECT_TRUE(house->panelShowing());
@@ -331,7 +331,7 @@ TEST_F(AdapterTest, TheHouseInterstitialHidesBothBannersAndShowsThemAgain) {
 TEST_F(AdapterTest, TheIronSourceBannerIsHiddenAndDisplayedAroundTheHouseInterstitialToo) {
   KavoAdsManager& m = Networks({N::KAVOADS}, {N::IRONSOURCE});
   CrossPromoInterstitial* house = CrossPromoInterstitial::Instance();
-  house->OnPicturesLoaded(1);
+  house->CrossPromotionServerController__onInterstitialLoaded(std::vector<AppDetails>(1));
   ASSERT_EQ(sdks::AdStage::Banners().size(), 1u);
   EXPECT_EQ(sdks::AdStage::Banners()[0].network, sdks::AdNetwork::IRONSOURCE);
   m.ShowInterstitial(P::GamePlayFail);

@@ -89,7 +89,7 @@ class DispatchTest : public rescue::testing::AdsTest {
     sdks::AdStage::SetFill(sdks::AdNetwork::IRONSOURCE, ready.count(N::IRONSOURCE) > 0);
     KavoAdsManager& m = Configured(AllIds(), Records(list, list));
     m.IntializeAdnetworks();
-    if (ready.count(N::KAVOADS)) CrossPromoInterstitial::Instance()->OnPicturesLoaded(2);
+    if (ready.count(N::KAVOADS)) CrossPromoInterstitial::Instance()->CrossPromotionServerController__onInterstitialLoaded(std::vector<AppDetails>(2));
     RunSeconds(sdks::AdStage::kLoadSeconds + kFrame);
     // From now on every load fills, so that the reload can be seen.
     for (sdks::AdNetwork n : sdks::kStandInNetworks) sdks::AdStage::SetFill(n, true);

@@ -255,3 +255,30 @@ TEST_F(CollectUiTest, ManyCanvasesOfEqualSortOrderKeepHierarchyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel shrunk to scale 0 (the cross promotion's hidden icons) takes its content with it: its
+// button no longer catches the pointer, and the button under it gets the press again.
+TEST_F(CollectUiTest, AButtonOnAPanelShrunkToNothingCatchesNothing) {
+  GameObject* panel = nullptr;
+  engine.CreateScene("Ui", [&](engine::Scene& s) {
+    GameObject& canvas = engine::UiCanvas(s, "Canvas", 0);
+    AddButton(canvas, "Below", {100, 100, 200, 100});
+    GameObject& layer = engine::UiCanvas(s, "Icons", 1);
+    panel = &AddPanel(layer, "IconPanel", {100, 100, 200, 100}, {0, 0, 0, 0});
+    AddButton(*panel, "Icon", {100, 100, 200, 100});
+  });
+  struct Case {
+    engine::Vec2 scale;
+    const char* pressed;
+  };
+  for (const Case c : {Case{{1, 1}, "Icon"}, Case{{0, 0}, "Below"}, Case{{0, 1}, "Below"}, Case{{1, 1}, "Icon"}}) {
+    panel->GetComponent<engine::RectTransform>()->scale = c.scale;
+    const frontend::UiHit hit = frontend::HitTest(frontend::CollectUi(engine), {200, 150});
+    ASSERT_NE(hit.control, nullptr) << c.scale.x << "," << c.scale.y;
+    EXPECT_EQ(hit.control->name, c.pressed) << c.scale.x << "," << c.scale.y;
+  }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "crosspromo/cross_promo_interstitial.h"
 #include "engine/input/input.h"
 #include "engine/time/time.h"
 #include "tests/scenes/env_fixture.h"
@@ -49,6 +50,26 @@ TEST_F(EnvBackKeyTest, EscapeDoesNothingOverTheGameOverPanel) {
   Escape();
   EXPECT_FALSE(Active("UI/pausePanel"));
   EXPECT_TRUE(Active("UI/gameOver"));
+}
+
+TEST_F(EnvBackKeyTest, EscapeClosesTheHouseInterstitialBeforeAnythingUnderIt) {
+  OpenEnv(0, 1);
+  CloseObjective();
+  kavo::CrossPromoInterstitial* house = kavo::CrossPromoInterstitial::Instance();
+  ASSERT_NE(house, nullptr);
+  house->CrossPromotionServerController__onInterstitialLoaded({kavo::AppDetails{"https://example.com/a", "com.maker.a", nullptr}});
+  for (bool overGameOver : {false, true}) {
+    At("UI/gameOver")->SetActive(overGameOver);
+    house->showInterstitial();
+    ASSERT_TRUE(Active("_interstitialPanel")) << overGameOver;
+    Escape();
+    EXPECT_FALSE(Active("_interstitialPanel")) << overGameOver;
+    EXPECT_FALSE(house->panelShowing()) << overGameOver;
+    EXPECT_FALSE(Active("UI/pausePanel")) << overGameOver << ": the same press does not pause the mission";
+  }
+  At("UI/gameOver")->SetActive(false);
+  Escape();  // with the house interstitial gone, Escape is the game's again
+  EXPECT_TRUE(Active("UI/pausePanel"));
 }
 
 }  // namespace

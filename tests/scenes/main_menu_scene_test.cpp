@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "crosspromo/cross_promo_client_controller.h"
+#include "crosspromo/cross_promo_interstitial.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
@@ -326,6 +328,51 @@ TEST(MenuArtTest, ShapesAreOpaqueInsideAndClearOutside) {
   EXPECT_LT(scenes::art::PixelAt(*lock, 32, 40).r, 0.3f);
   EXPECT_GT(scenes::art::PixelAt(*lock, 16, 44).r, 0.4f);
   EXPECT_EQ(scenes::art::Face({120, 60}, 14), scenes::art::Face({120, 60}, 14));  // made once
+}
+
+}  // namespace
+}  // namespace rescue::testing
+
+namespace rescue::testing {
+namespace {
+
+// The main menu and the cross promotion: the menu shows the icon panel at the main menu's
+// placement with its main panel and hides it with it; the panel lives on across menu reloads.
+class MainMenuCrossPromoTest : public SceneTest {
+ protected:
+  void OpenMenu() {
+    engine::Prefs::SetInt(keys::kMainCutScene, 1);
+    engine.LoadSceneNow("MainMenu");
+    Frames(1);
+  }
+  engine::RectTransform& PanelRect() { return *At("_CrossPromoPannel")->GetComponent<engine::RectTransform>(); }
+};
+
+TEST_F(MainMenuCrossPromoTest, TheIconPanelFollowsTheMainMenuPanel) {
+  OpenMenu();
+  kavo::CrossPromoClientController* icons = kavo::CrossPromoClientController::Instance();
+  ASSERT_NE(icons, nullptr);
+  ASSERT_EQ(icons->_crossPromoModel.size(), 4u);
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(static_cast<int>(icons->_crossPromoModel[s]._screenName), s);
+  icons->CrossPromotionServerController__onCrossPromoIconLoaded({kavo::AppDetails{"https://example.com/a", "com.maker.a", nullptr}});
+  Frames(1);
+  ASSERT_TRUE(Active("_CrossPromoPannel"));
+  const kavo::CrossPromoModel& home = icons->_crossPromoModel[0];
+  EXPECT_FLOAT_EQ(PanelRect().scale.x, 1) << "the menu's first frame showed it";
+  EXPECT_FLOAT_EQ(PanelRect().anchoredPosition.x, home.iconPosition.x);
+  EXPECT_FLOAT_EQ(PanelRect().anchoredPosition.y, home.iconPosition.y);
+
+  ASSERT_TRUE(Press("mainMenuPanel/Setting_Panel"));
+  EXPECT_FLOAT_EQ(PanelRect().scale.x, 0) << "hidden with the main panel";
+  EXPECT_TRUE(Active("_CrossPromoPannel"));
+  ASSERT_TRUE(Press("settingPanel/Setting_Panel_Off"));
+  EXPECT_FLOAT_EQ(PanelRect().scale.x, 1) << "back with the main panel";
+
+  engine.LoadSceneNow("MainMenu");
+  Frames(1);
+  EXPECT_EQ(engine.FindObjectsOfType<kavo::CrossPromoClientController>(true).size(), 1u);
+  EXPECT_EQ(kavo::CrossPromoClientController::Instance(), icons);
+  EXPECT_EQ(engine.FindObjectsOfType<kavo::CrossPromoInterstitial>(true).size(), 1u);
 }
 
 }  // namespace

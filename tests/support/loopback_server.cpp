@@ -76,9 +76,18 @@ void LoopbackServer::Release() {
   changed_.notify_all();
 }
 
+std::string LoopbackServer::LastQueryValue(const std::string& path, const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = lastParams_.find(path);
+  if (it == lastParams_.end()) return {};
+  auto value = it->second.find(key);
+  return value == it->second.end() ? std::string() : value->second;
+}
+
 void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& response) {
   std::unique_lock lock(mutex_);
   ++hits_[request.path];
+  lastParams_[request.path] = request.params;
   changed_.notify_all();
   auto it = answers_.find(request.path);
   if (it == answers_.end()) {

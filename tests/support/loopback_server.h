@@ -45,6 +45,8 @@ class LoopbackServer {
   void Set(const std::string& path, Answer answer);
   // Requests that reached `path` so far.
   int Hits(const std::string& path) const;
+  // The query value `key` of the last request that reached `path`; empty when none had it.
+  std::string LastQueryValue(const std::string& path, const std::string& key) const;
   // Waits (at most 10 s, a guard against a lost request) until `path` has had `n` requests.
   bool WaitForHits(const std::string& path, int n);
   // Lets the held answers go.
@@ -64,6 +66,7 @@ class LoopbackServer {
   std::condition_variable changed_;
   std::map<std::string, Answer> answers_;
   std::map<std::string, int> hits_;
+  std::map<std::string, httplib::Params> lastParams_;
   bool released_ = false;
 };
 

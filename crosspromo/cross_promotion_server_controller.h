@@ -1,0 +1,68 @@
+#pragma once
+// Fetches the cross promotion's content from the maker's configuration server each time it
+// becomes active: the app's promotion group and enable flag, the group's list of promoted apps
+// ("MoreApps.json"), then every listed app's icon and interstitial picture, the two picture
+// loads side by side. Ready pictures are announced through the two static notifications; any
+// failure before the pictures ends the fetch with one engine-log line and announces nothing.
+// Nothing is stored on the device. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "crosspromo/cross_promo_model.h"
+#include "engine/core/component.h"
+#include "engine/json/json_node.h"
+#include "engine/render/render.h"
+#include "engine/routine/routine.h"
+#include "sdks/sdk_event.h"
+
+namespace kavo {
+
+class CrossPromotionServerController : public engine::Component {
+ public:
+  CrossPromotionServerController();
+
+  std::vector<AppDetails> CrossPromotionApps;  // not filled by the code
+  std::string googleStoreBaseURL = "https://play.google.com/store/apps/details?id=";
+  std::string appStoreBaseURL = "https://apps.apple.com/app/";  // held, not used
+  std::string storeBaseURL;                                     // put before a package identifier
+  std::string baseURL;                                          // the server's "CrossPromotion/" folder
+  std::shared_ptr<engine::Texture> texture;                     // the picture of the load in progress
+  std::string packagesURL = "MoreApps.json";
+  std::string controllerName = "GroupsController.php?unique_identifier=";
+  std::string controllerName2 = "EnableController.php?unique_identifier=";
+  std::string iconsExtention = ".png";
+  std::string iconsURL = "Icons/";
+  std::string InterStitialExtention = ".jpg";
+  std::string InterStitialURL = "Interstitials/";
+  std::string platform;  // not read
+  std::string Name1 = "Group1", Name2 = "Group2", Name3 = "Group3", Name4 = "Group4", Name5 = "Group5";
+  std::string group;      // the group name answered by the server
+  std::string IsEnabled;  // the enable answer of the server
+
+  // Icons ready / interstitial pictures ready, each with the apps loaded, in list order.
+  static inline sdks::Event<std::vector<AppDetails>> _onCrossPromoIconLoaded;
+  static inline sdks::Event<std::vector<AppDetails>> _onInterstitialLoaded;
+
+  void OnEnable() override;
+
+  // Starts the content fetch (GetGroup).
+  void GetApps();
+  engine::Routine GetGroup();
+  engine::Routine GetJSON();
+  engine::Routine LoadIcons(engine::JsonNode jsonNode, std::string Group);
+  engine::Routine LoadInterstitials(engine::JsonNode jsonNode, std::string Group);
+
+ private:
+  struct PictureKind {
+    std::string folder;
+    std::string extension;
+    std::string startLine;
+    std::string errorLine;
+  };
+  // Both picture loads: every listed app but this one, in order, skipping what does not load.
+  engine::Routine LoadPictures(engine::JsonNode jsonNode, PictureKind kind, std::vector<AppDetails>& loaded);
+  bool IsGroupName(const std::string& name) const;
+};
+
+}  // namespace kavo

@@ -1,0 +1,73 @@
+#include "engine/render/picture_loading.h"
+
+#include <climits>
+
+#include <stb/stb_image.h>
+
+namespace engine {
+
+namespace {
+
+struct StbPixels {
+  unsigned char* data = nullptr;
+  ~StbPixels() {
+    if (data) stbi_image_free(data);
+  }
+};
+
+}  // namespace
+
+bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  if (bytes.empty()) {
+    error = "the picture is empty";
+    return false;
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = "the picture file is too large";
+    return false;
+  }
+  const int length = static_cast<int>(bytes.size());
+  int width = 0, height = 0, channels = 0;
+  // The size is read from the header first, so an oversized picture is never allocated.
+  const std::string tooLarge = "the picture is more than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+  if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
+    error = std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    error = tooLarge + " (" + std::to_string(width) + "x" + std::to_string(height) + ")";
+    return false;
+  }
+  StbPixels decoded;
+  decoded.data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
+  if (!decoded.data) {
+    error = std::string("the picture does not decode (") + stbi_failure_reason() + ")";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    error = tooLarge;  // the header read twice gave two answers; trust neither
+    return false;
+  }
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const unsigned char* p = decoded.data;
+  for (std::uint32_t& out : pixels) {
+    out = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+    p += 4;
+  }
+  texture.width = width;
+  texture.height = height;
+  texture.pixels = std::move(pixels);
+  return true;
+}
+
+std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture> texture) {
+  auto sprite = std::make_shared<Sprite>();
+  if (!texture) return sprite;
+  sprite->name = texture->name;
+  sprite->width = texture->width;
+  sprite->height = texture->height;
+  sprite->texture = std::move(texture);
+  return sprite;
+}
+
+}  // namespace engine

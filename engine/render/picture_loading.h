@@ -1,0 +1,25 @@
+#pragma once
+// Turns downloaded picture files (PNG or JPEG bytes) into textures the window can draw, and a
+// texture into a sprite for the panel toolkit. Decoding is bounded: a picture wider or taller
+// than kMaxPictureSide, or bytes that are not a whole PNG or JPEG, leave the texture as it was
+// and say why. Pixels come out as 0xRRGGBBAA, row by row from the top left (render.h).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+inline constexpr int kMaxPictureSide = 2048;
+
+// Decodes `bytes` into `texture`, which takes the picture's size whatever it had before.
+// False (and `error` set, the texture untouched) when the bytes are not a picture it can use.
+bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::string& error);
+
+// A sprite showing the whole of `texture` (shared, not copied), named after it.
+std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture> texture);
+
+}  // namespace engine

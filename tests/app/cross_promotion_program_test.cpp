@@ -1,0 +1,136 @@
+// The program with a local promotion server: scenarios run through the command line against a
+// loopback server holding the cross-promotion content (real PNG and JPEG pictures), so the icon
+// on the main menu, its press, and the house interstitial served by the mediation are seen as a
+// player would see them, at the same game time on any machine.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/app/data_folder.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/test_pictures.h"
+
+namespace {
+
+using rescue::testing::LoopbackServer;
+
+struct ScenarioRun {
+  int exitCode = -1;
+  std::string verdict;  // stdout
+  std::string log;      // stderr
+};
+
+ScenarioRun RunScenario(const std::string& script, const std::string& arguments) {
+  const auto folder = engine::MakeTemporaryDataFolder();
+  const auto scriptFile = folder / "promo.scn";
+  std::ofstream(scriptFile) << script;
+  const auto errFile = folder / "stderr.txt";
+  const std::string command = std::string(RESCUE_BINARY) + " --headless --script " + scriptFile.string() + " --data-dir " +
+                              folder.string() + " " + arguments + " 2>" + errFile.string();
+  ScenarioRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.verdict += buffer.data();
+  const int raw = pclose(pipe);
+  run.exitCode = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream err(errFile);
+  std::stringstream text;
+  text << err.rdbuf();
+  run.log = text.str();
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return run;
+}
+
+LoopbackServer::Answer Picture(std::string bytes, const char* type) {
+  LoopbackServer::Answer a = LoopbackServer::Body(std::move(bytes));
+  a.contentType = type;
+  return a;
+}
+
+// Group3, enabled, two other apps and the game itself in the list.
+void ServePromotion(LoopbackServer& server) {
+  server.Set("/CrossPromotion/GroupsController.php", LoopbackServer::Body("Group3"));
+  server.Set("/CrossPromotion/EnableController.php", LoopbackServer::Body("1"));
+  server.Set("/CrossPromotion/MoreApps.json",
+             LoopbackServer::Body(R"({"Group3":["com.maker.alpha","com.example.rescue","com.maker.beta"]})"));
+  for (const char* package : {"com.maker.alpha", "com.maker.beta"}) {
+    server.Set(std::string("/CrossPromotion/Icons/") + package + ".png",
+               Picture(rescue::testing::PngOf(96, 96, 0xE02020FF), "image/png"));
+    server.Set(std::string("/CrossPromotion/Interstitials/") + package + ".jpg",
+               Picture(rescue::testing::JpegOf(640, 360, 0x20C040FF), "image/jpeg"));
+  }
+}
+
+TEST(CrossPromotionProgramTest, TheMainMenuShowsTheIconAndAPressOpensItsStorePage) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.ok());
+  ServePromotion(server);
+  const std::string script = R"(# the splash goes on to the main menu after three seconds
+seconds 3.1
+expect-scene MainMenu
+expect-active mainMenuPanel yes
+expect-active _CrossPromoPannel yes
+expect-image _CrossPromoPannel/OnClick on
+expect-image _CrossPromoPannel/_Bagde on
+expect-active _CrossPromoPannel/HideBtnClick yes
+expect-log icon Loading start For Package .... com.maker.alpha
+expect-no-log For Package .... com.example.rescue
+mark
+click _CrossPromoPannel/OnClick
+expect-event cp_icon_clk_com.maker.alpha 1
+expect-log Open link: https://play.google.com/store/apps/details?id=com.maker.alpha
+seconds 5
+mark
+click _CrossPromoPannel/OnClick
+expect-event cp_icon_clk_com.maker.beta 1
+)";
+  const ScenarioRun run = RunScenario(script, "--config-host " + server.Url("/"));
+  EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
+  EXPECT_EQ(server.Hits("/CrossPromotion/Icons/com.example.rescue.png"), 0);
+}
+
+TEST(CrossPromotionProgramTest, TheMediationServesTheHouseInterstitialAtAPlaceholder) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.ok());
+  ServePromotion(server);
+  server.Set("/AdsMediation/com.example.rescue.json", LoopbackServer::Body(R"({
+    "AllEnabled": true, "TestMode": true, "AdIDs": {},
+    "AdType": {"Interstitial": {"placeholder": {"MainMenuPlay": {"Network": ["KavoAds"]}}}}
+  })"));
+  const std::string script = R"(seconds 3.1
+expect-scene MainMenu
+mark
+click ModeSelection_Panel
+expect-ad KAVOADS interstitial 1
+expect-active _interstitialPanel yes
+expect-image _interstitialPanel/_adImage on
+expect-event cp_inter_Impr_com.maker.alpha 1
+click _interstitialPanel/OnClick
+expect-active _interstitialPanel no
+expect-event cp_inter_clk_com.maker.alpha 1
+expect-log Open link: https://play.google.com/store/apps/details?id=com.maker.alpha
+)";
+  const ScenarioRun run = RunScenario(script, "--config-host " + server.Url("/"));
+  EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
+}
+
+TEST(CrossPromotionProgramTest, WithoutTheServerTheMenuHasNoIconAndNothingBreaks) {
+  const std::string script = R"(seconds 3.1
+expect-scene MainMenu
+expect-active _CrossPromoPannel no
+click ModeSelection_Panel
+expect-active modeSelection_Panel yes
+)";
+  const ScenarioRun run = RunScenario(script, "--offline");
+  EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// On the virtual clock a frame does not begin while a web request is in flight: a routine that
+// awaits a download resumes on the next frame, however slow the server, and a server that never
+// answers costs one bound of real time and no game time beyond that frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/time/time.h"
+#include "engine/web/web_request.h"
+#include "engine/web/web_settings.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/loopback_server.h"
+
+namespace {
+
+using engine::Routine;
+using engine::WebSettings;
+using rescue::testing::LoopbackServer;
+
+class Host : public engine::Component {};
+
+class FrameHoldTest : public rescue::testing::EngineTest {
+ protected:
+  FrameHoldTest() {
+    WebSettings::holdFramesWhileInFlight = true;
+    engine.CreateScene("S", [this](engine::Scene& s) { host = &s.CreateObject("host").AddComponent<Host>(); });
+  }
+  ~FrameHoldTest() override {
+    WebSettings::holdFramesWhileInFlight = false;
+    WebSettings::blockingTimeoutSeconds = savedBound_;
+  }
+
+  // Starts a routine that sends a GET of `url`, awaits it, and notes the frame it resumed on.
+  void Fetch(const std::string& url) {
+    auto r = [](FrameHoldTest& t, std::string address) -> Routine {
+      t.request = engine::WebRequest::Get(address);
+      t.request->Send();
+      co_await t.request;
+      t.resumedOnFrame = engine::Time::frameCount();
+      t.resumedAtGameTime = engine::Time::time();
+    };
+    host->StartRoutine(r(*this, url));
+  }
+
+  Host* host = nullptr;
+  std::shared_ptr<engine::WebRequest> request;
+  std::int64_t resumedOnFrame = -1;
+  double resumedAtGameTime = -1;
+  LoopbackServer server;
+
+ private:
+  double savedBound_ = WebSettings::blockingTimeoutSeconds;
+};
+
+TEST_F(FrameHoldTest, ARoutineAwaitingADownloadResumesOnTheNextFrame) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/list.json", LoopbackServer::Body(R"({"Group1":["a"]})"));
+  Frames(1);
+  const std::int64_t sentOnFrame = engine::Time::frameCount();
+  Fetch(server.Url("/list.json"));
+  EXPECT_EQ(engine::WebRequest::InFlightCount(), 1);
+  Frames(1);
+  EXPECT_EQ(resumedOnFrame, sentOnFrame + 1);
+  EXPECT_EQ(request->text(), R"({"Group1":["a"]})");
+  EXPECT_EQ(engine::WebRequest::InFlightCount(), 0);
+}
+
+TEST_F(FrameHoldTest, ASilentServerHoldsTheFrameForOneBoundThenTheRequestTimesOut) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/silent", LoopbackServer::Hang());
+  WebSettings::blockingTimeoutSeconds = 0.3;
+  Frames(1);
+  const double gameTimeBefore = engine::Time::time();
+  Fetch(server.Url("/silent"));
+  Frames(1);
+  ASSERT_TRUE(request->isDone());
+  EXPECT_TRUE(request->isNetworkError());
+  EXPECT_EQ(request->error(), "Request timed out after 0.3 s");
+  EXPECT_NEAR(resumedAtGameTime - gameTimeBefore, kFrame, 1e-6) << "the wait cost no game time";
+  server.Release();
+}
+
+TEST_F(FrameHoldTest, WithoutTheHoldTheFrameRunsOnWhileTheRequestIsOut) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/silent", LoopbackServer::Hang());
+  WebSettings::holdFramesWhileInFlight = false;
+  Frames(1);
+  Fetch(server.Url("/silent"));
+  Frames(3);
+  EXPECT_FALSE(request->isDone());
+  EXPECT_EQ(resumedOnFrame, -1);
+  server.Release();
+}
+
+TEST_F(FrameHoldTest, ARequestItsOwnerDroppedIsNotWaitedFor) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/silent", LoopbackServer::Hang());
+  WebSettings::blockingTimeoutSeconds = 30;
+  {
+    auto dropped = engine::WebRequest::Get(server.Url("/silent"));
+    dropped->Send();
+  }
+  EXPECT_EQ(engine::WebRequest::InFlightCount(), 0);
+  Frames(2);  // would take 30 s if the frame waited for it
+  server.Release();
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "tests/support/test_pictures.h"
+
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace rescue::testing {
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+  auto* out = static_cast<std::string*>(context);
+  out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::vector<unsigned char> Filled(int width, int height, std::uint32_t rgba, int channels) {
+  std::vector<unsigned char> pixels;
+  pixels.reserve(static_cast<std::size_t>(width) * height * channels);
+  for (int i = 0; i < width * height; ++i)
+    for (int c = 0; c < channels; ++c) pixels.push_back(static_cast<unsigned char>(rgba >> (24 - 8 * c)));
+  return pixels;
+}
+
+}  // namespace
+
+std::string PngOf(int width, int height, std::uint32_t rgba) {
+  const auto pixels = Filled(width, height, rgba, 4);
+  std::string out;
+  stbi_write_png_to_func(Append, &out, width, height, 4, pixels.data(), width * 4);
+  return out;
+}
+
+std::string NoisePng(int width, int height) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+  std::uint32_t state = 12345;
+  for (auto& p : pixels) {
+    state = state * 1664525u + 1013904223u;
+    p = static_cast<unsigned char>(state >> 24);
+  }
+  std::string out;
+  stbi_write_png_to_func(Append, &out, width, height, 4, pixels.data(), width * 4);
+  return out;
+}
+
+std::string JpegOf(int width, int height, std::uint32_t rgba) {
+  const auto pixels = Filled(width, height, rgba, 3);
+  std::string out;
+  stbi_write_jpg_to_func(Append, &out, width, height, 3, pixels.data(), 95);
+  return out;
+}
+
+}  // namespace rescue::testing

@@ -1,0 +1,15 @@
+#pragma once
+// Real picture files for the cross-promotion tests, written in memory by stb_image_write: a PNG
+// or JPEG of one colour, and a PNG of noise (which does not compress, for size limits).
+#include <cstdint>
+#include <string>
+
+namespace rescue::testing {
+
+// `rgba` is 0xRRGGBBAA.
+std::string PngOf(int width, int height, std::uint32_t rgba);
+std::string NoisePng(int width, int height);
+// JPEG has no alpha: the colour's alpha byte is ignored.
+std::string JpegOf(int width, int height, std::uint32_t rgba);
+
+}  // namespace rescue::testing
