@@ -167,6 +167,8 @@ const ConfigCase kCases[] = {
      {"KavoAnalyticsServerController: *", kFallback + R"({"AnalyticsEnabled": false})", kDisabled}, kSceneValues},
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfigTest : public AnalyticsConfigTest, public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(ConfigTest, EndsAsTheDocumentAndTheFallbackOrderSay) {
