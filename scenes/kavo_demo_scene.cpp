@@ -60,11 +60,11 @@ void AllPluginsPanel(GameObject& canvas) {
   };
   // Two columns below the coins.
   for (std::size_t i = 0; i < ops.size(); ++i) {
-    const float x = i % 2 == 0 ? 240.f : 520.f;
+    const float x = i % 2 == 0 ? 190.f : 570.f;
     const float y = 130.f + 62.f * static_cast<float>(i / 2);
     MenuButton(card, ops[i].name, ops[i].label, kTopLeft, {x, y}, kDemoButton, ops[i].color, Call(demo, ops[i].call));
   }
-  EventButton(card, demo, "demo_event", {520, 130.f + 62.f * 6});
+  EventButton(card, demo, "demo_event", {570, 130.f + 62.f * 6});
 }
 
 void AnalyticsPanel(GameObject& canvas) {

@@ -221,6 +221,31 @@ TEST_F(KavoDemoTest, ShowsTheStoredCoinsAndCarriesThePackagesRoot) {
   EXPECT_TRUE(root->GetComponent<kavo::KavoLogsManager>()->_DebugLog);
 }
 
+// A person presses what they see: every demo button lies on the screen, clear of the others and
+// of the card it belongs to's edges.
+TEST_F(KavoDemoTest, EveryButtonIsOnScreenAndClearOfTheOthers) {
+  Open();
+  std::vector<engine::Button*> buttons;
+  At("KavoDemoCanvas")->GetComponentsInChildren(buttons);
+  ASSERT_GE(buttons.size(), 18u);
+  auto rect = [](engine::Button* b) { return b->gameObject().GetComponent<engine::RectTransform>()->CanvasRect(); };
+  auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+  };
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const engine::Rect r = rect(buttons[i]);
+    const engine::Rect card = buttons[i]->gameObject().parent()->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_TRUE(inside(r, card)) << buttons[i]->gameObject().Path();
+    EXPECT_TRUE(inside(card, engine::Rect{0, 0, engine::kCanvasWidth, engine::kCanvasHeight})) << buttons[i]->gameObject().Path();
+    for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+      const engine::Rect o = rect(buttons[j]);
+      const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y || o.y + o.height <= r.y;
+      EXPECT_TRUE(apart) << buttons[i]->gameObject().Path() << " overlaps " << buttons[j]->gameObject().Path();
+    }
+  }
+}
+
 TEST_F(KavoDemoTest, TheCoinsStopAtTheLargestStoredNumber) {
   engine::Prefs::SetInt("totalcoins", 2147483600);
   Open();
