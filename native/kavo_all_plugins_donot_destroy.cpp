@@ -6,6 +6,8 @@
 namespace kavo {
 
 void KavoAllPluginsDonotDestroy::Start() {
+  // A later scene's copy of the root removes itself in its first frame; it is not kept.
+  if (gameObject().pendingDestroy()) return;
   if (engine::Engine* current = engine::Engine::TryCurrent()) current->DontDestroyOnLoad(&gameObject());
 }
 

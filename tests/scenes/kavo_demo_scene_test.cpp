@@ -265,6 +265,10 @@ TEST_F(KavoDemoTest, ThePackagesRootOutlivesTheDemoScene) {
   Frames(2);
   EXPECT_TRUE(root.Alive());
   EXPECT_EQ(kavo::KavoAdsManager::Instance()->gameObject().Root().Id(), root->Id());
+  engine.LoadSceneNow(scenes::kKavoDemoScene);
+  Frames(2);
+  EXPECT_EQ(engine.FindObjectsOfType<kavo::KavoAllPluginsDonotDestroy>(true).size(), 1u)
+      << "the later scenes' copies of the root are gone";
 }
 
 }  // namespace
