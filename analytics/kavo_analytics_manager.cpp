@@ -4,7 +4,12 @@
 
 #include "ads/kavo_logs_manager.h"
 #include "ads/kavo_scene_lookup.h"
+#include "analytics/kavo_analytic_constants.h"
+#include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/application.h"
+#include "engine/resources/resources.h"
+#include "engine/web/web_request.h"
+#include "engine/web/web_settings.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"
 
@@ -33,19 +38,67 @@ void KavoAnalyticsManager::Awake() {
   }
   gInstance = this;
   detail::KeepAcrossSceneLoads(*this);
+  // In flight from now on, beside the mediation document, so that the first frame finds it
+  // under way.
+  KavoAnalyticsServerController::Instance().SendEarly();
 }
 
 void KavoAnalyticsManager::OnEnable() {
-  if (!duplicate_) SubscribeToConfiguration();
+  if (duplicate_ || configurationToken_) return;
+  engine::Ref<KavoAnalyticsManager> self = this;
+  configurationToken_ = KavoAnalyticsServerController::onPopulateKavoAdsParmsCallback.Subscribe([self] {
+    if (KavoAnalyticsManager* m = self.Get()) m->KavoAnalyticsServerController_onPopulateKavoAdsParmsCallback();
+  });
 }
 
 void KavoAnalyticsManager::OnDisable() {
-  if (!duplicate_) UnsubscribeFromConfiguration();
+  if (!configurationToken_) return;
+  KavoAnalyticsServerController::onPopulateKavoAdsParmsCallback.Unsubscribe(configurationToken_);
+  configurationToken_ = 0;
 }
 
 void KavoAnalyticsManager::Start() {
-  ConfigureFromServer();
+  if (duplicate_) return;
+  // The networks are set up (or left alone) before the launch event goes out.
+  KavoAnalyticsServerController::Instance().DownloadAllJsonData(this);
   LogEvent("GameLaunch-" + engine::Application::identifier());
+}
+
+std::shared_ptr<engine::WebRequest> KavoAnalyticsManager::GetAdsJson(std::shared_ptr<engine::WebRequest> request) {
+  request->SendAndWait(engine::WebSettings::blockingTimeoutSeconds);
+  return request;
+}
+
+void KavoAnalyticsManager::ReadJsonAdsDataFromFile() {
+  const std::optional<std::string> jsonString = engine::Resources::LoadText(KavoAnalyticConstants::FILE_PATH_AnalyticData);
+  KavoLogsManager::DebugLog(*this, "jsonString: " + jsonString.value_or(""));
+  KavoAnalyticsServerController::Instance().populateKavoAnalyticsParamsFromFile(jsonString.value_or(""), *this);
+}
+
+void KavoAnalyticsManager::KavoAnalyticsServerController_onPopulateKavoAdsParmsCallback() { IntializeNetworks(); }
+
+void KavoAnalyticsManager::IntializeNetworks() {
+  if (!ShouldProceedForAnalytics()) return;
+  IntializeFlurry();
+  IntializePlinthAnalytics();
+}
+
+void KavoAnalyticsManager::IntializeFlurry() {
+  const std::optional<std::string>& id = _adAnalyticsIDS._FlurryID;
+  if (!id || id->empty()) {
+    KavoLogsManager::DebugLog(*this, "Flurry Id empty");
+    return;
+  }
+  sdks::FlurryAnalytics::Builder()
+      .WithCrashReporting(true)
+      .WithLogEnabled(_DebugMode)
+      .WithLogLevel(kFlurryLogLevelVerbose)
+      .Build(*id);
+}
+
+void KavoAnalyticsManager::IntializePlinthAnalytics() {
+  sdks::PlinthAnalytics::GameStart();
+  sdks::PlinthAnalytics::SetDebugMode(_DebugMode);
 }
 
 void KavoAnalyticsManager::OnApplicationPause(bool paused) {
@@ -53,12 +106,6 @@ void KavoAnalyticsManager::OnApplicationPause(bool paused) {
 }
 
 void KavoAnalyticsManager::OnApplicationQuit() { LogEvent(KavoAnalyticsEvent::OnApplicationQuit); }
-
-void KavoAnalyticsManager::ConfigureFromServer() {}
-
-void KavoAnalyticsManager::SubscribeToConfiguration() {}
-
-void KavoAnalyticsManager::UnsubscribeFromConfiguration() {}
 
 bool KavoAnalyticsManager::ShouldProceedForAnalytics() {
   if (!_AnalyticsEnabled) KavoLogsManager::DebugLog(*this, "Analytics are disabled From Server");

@@ -2,13 +2,25 @@
 // The one analytics manager: turns the game's events into names and hands each name, without
 // parameters, to both analytics networks. It lives on an object of the first scene and is kept
 // across scene loads. Game code reaches it through analytics/kavo_analytics.h.
+//
+// Its life: created -> claims the single instance and puts the analytics document's request in
+// flight; active -> subscribed to the configuration notification; first frame -> the document
+// is fetched and applied (kavo_analytics_server_controller.h), one that enables analytics
+// initialises Flurry and the engine's analytics service, and only then is the launch event
+// "GameLaunch-" + package identifier sent.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "ads/kavo_mediation_records.h"
 #include "analytics/kavo_analytics_event.h"
 #include "engine/core/component.h"
+#include "sdks/sdk_event.h"
+
+namespace engine {
+class WebRequest;
+}
 
 namespace kavo {
 
@@ -44,20 +56,35 @@ class KavoAnalyticsManager : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  // Configures, then logs "GameLaunch-" + the package identifier.
+  // Configures (holding the frame until the document or its fallback is applied), then logs
+  // "GameLaunch-" + the package identifier.
   void Start() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
- private:
-  // The analytics configuration step of the first frame. It is not wired yet: it leaves the
-  // settings stored with the scene in place and initialises no network.
-  void ConfigureFromServer();
-  // The configuration step's notification initialises the networks; subscribed while active.
-  void SubscribeToConfiguration();
-  void UnsubscribeFromConfiguration();
+  // ---- the configuration step (public for the controller and tests) ----
+  // Sends `request` (unless it is in flight already) and holds the frame until it is done,
+  // bounded by the web settings' blocking timeout (counted from a prefetch of the same address,
+  // if the request took one over). Returns the same request.
+  std::shared_ptr<engine::WebRequest> GetAdsJson(std::shared_ptr<engine::WebRequest> request);
+  // Reads the built-in "AnalyticsData" and applies it (the empty configuration when it does not
+  // parse or is missing).
+  void ReadJsonAdsDataFromFile();
+  // When analytics are on: Flurry, then the engine's analytics service.
+  void IntializeNetworks();
+  // Starts Flurry with `_FlurryID` (crash reporting on, logging exactly in debug mode, log level
+  // verbose); an empty or missing id logs "Flurry Id empty" and starts nothing.
+  void IntializeFlurry();
+  // The engine analytics service's game-start event, then its debug switch = `_DebugMode`.
+  void IntializePlinthAnalytics();
+  void KavoAnalyticsServerController_onPopulateKavoAdsParmsCallback();
 
+  // Flurry's log level "verbose".
+  static constexpr int kFlurryLogLevelVerbose = 2;
+
+ private:
   bool duplicate_ = false;  // lost the single-instance claim; takes no further part
+  sdks::Event<>::Token configurationToken_ = 0;
 };
 
 }  // namespace kavo

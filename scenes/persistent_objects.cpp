@@ -5,6 +5,7 @@
 #include "analytics/kavo_analytics_manager.h"
 #include "crosspromo/cross_promo_interstitial.h"
 #include "game/game_clips.h"
+#include "native/kavo_all_plugins_donot_destroy.h"
 #include "scenes/cross_promotion_objects.h"
 
 namespace rescue::scenes {
@@ -17,6 +18,8 @@ void AddPersistentObjects(engine::Scene& scene) {
   root.AddComponent<kavo::KavoAnalyticsManager>();
   // The house interstitial the mediation serves as KAVOADS; loaded by the cross promotion.
   AddHouseInterstitialPanel(root, root.AddComponent<kavo::CrossPromoInterstitial>());
+  // Keeps the root (and everything under it) for the whole run.
+  root.AddComponent<kavo::KavoAllPluginsDonotDestroy>();
 
   AddSoundPlayer(scene.CreateObject(kSoundPlayerName));
 }

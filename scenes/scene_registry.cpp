@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "scenes/cut_scene.h"
 #include "scenes/env_scene.h"
+#include "scenes/kavo_demo_scene.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/splash_scene.h"
 
@@ -13,6 +14,7 @@ void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene(kMainMenuScene, BuildMainMenuScene);
   engine.RegisterScene(kEnvScene, BuildEnvScene);
   engine.RegisterScene(kCutScene, BuildCutScene);
+  engine.RegisterScene(kKavoDemoScene, BuildKavoDemoScene);
 }
 
 std::string FirstSceneName(const engine::Engine& engine) {

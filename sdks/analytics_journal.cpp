@@ -25,6 +25,12 @@ constexpr const char* kSchema =
     "id INTEGER PRIMARY KEY AUTOINCREMENT, network TEXT NOT NULL, name TEXT NOT NULL, "
     "time REAL NOT NULL, run TEXT NOT NULL)";
 constexpr const char* kInsert = "INSERT INTO events(network, name, time, run) VALUES(?1, ?2, ?3, ?4)";
+constexpr const char* kSetupSchema =
+    "CREATE TABLE IF NOT EXISTS setup("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, network TEXT NOT NULL, item TEXT NOT NULL, value TEXT NOT NULL, "
+    "time REAL NOT NULL, run TEXT NOT NULL)";
+constexpr const char* kInsertSetup =
+    "INSERT INTO setup(network, item, value, time, run) VALUES(?1, ?2, ?3, ?4, ?5)";
 
 // A person reading the journal with the sqlite3 tool never blocks us (WAL readers do not lock
 // writers); another writer might, and an event is not worth holding the frame for long.
@@ -34,10 +40,12 @@ enum class OpenResult { Ok, NotAJournal, Unusable };
 
 struct Journal {
   std::vector<ForwardedEvent> events;
+  std::vector<SetupRecord> setup;
   std::size_t markAt = 0;
 
   sqlite3* db = nullptr;
   sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* insertSetup = nullptr;
   std::filesystem::path folder;  // the data folder the file (or the failure) belongs to
   std::filesystem::path file;
   bool attempted = false;   // an open was tried for `folder`
@@ -48,6 +56,8 @@ struct Journal {
   void Close() {
     sqlite3_finalize(insert);
     insert = nullptr;
+    sqlite3_finalize(insertSetup);
+    insertSetup = nullptr;
     sqlite3_close_v2(db);
     db = nullptr;
   }
@@ -83,10 +93,12 @@ OpenResult TryOpen(std::string& problem) {
   const bool wal = rc == SQLITE_OK && mode == "wal";
   if (rc == SQLITE_OK) rc = engine::sqlite::Run(j.db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
   if (rc == SQLITE_OK) rc = engine::sqlite::Run(j.db, kSchema);
+  if (rc == SQLITE_OK) rc = engine::sqlite::Run(j.db, kSetupSchema);
   if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(j.db, kInsert, -1, &j.insert, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(j.db, kInsertSetup, -1, &j.insertSetup, nullptr);
   if (rc != SQLITE_OK) {
     problem = sqlite3_errmsg(j.db);
-    // An events table of some other shape also fails the prepare: the file is not our journal.
+    // A table of some other shape also fails the prepare: the file is not our journal.
     const bool notOurs = engine::sqlite::MeansNotADatabase(rc) || (rc & 0xff) == SQLITE_ERROR;
     j.Close();
     return notOurs ? OpenResult::NotAJournal : OpenResult::Unusable;
@@ -176,6 +188,21 @@ void Write(std::string_view network, std::string_view name) {
   sqlite3_clear_bindings(j.insert);
 }
 
+void WriteSetup(const SetupRecord& record) {
+  Journal& j = J();
+  const double now =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  int rc = BindText(j.insertSetup, 1, record.network);
+  if (rc == SQLITE_OK) rc = BindText(j.insertSetup, 2, record.item);
+  if (rc == SQLITE_OK) rc = BindText(j.insertSetup, 3, record.value);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_double(j.insertSetup, 4, now);
+  if (rc == SQLITE_OK) rc = BindText(j.insertSetup, 5, AnalyticsJournal::RunId());
+  if (rc == SQLITE_OK) rc = sqlite3_step(j.insertSetup);
+  if (rc != SQLITE_DONE) Complain("cannot write to " + j.file.string() + " (" + sqlite3_errmsg(j.db) + ")");
+  sqlite3_reset(j.insertSetup);
+  sqlite3_clear_bindings(j.insertSetup);
+}
+
 std::string MakeRunId() {
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -195,7 +222,14 @@ void AnalyticsJournal::Record(std::string_view network, std::string_view name) {
   if (EnsureOpen()) Write(network, name);
 }
 
+void AnalyticsJournal::RecordSetup(std::string_view network, std::string_view item, std::string_view value) {
+  J().setup.push_back({std::string(network), std::string(item), std::string(value)});
+  if (EnsureOpen()) WriteSetup(J().setup.back());
+}
+
 const std::vector<ForwardedEvent>& AnalyticsJournal::Forwarded() { return J().events; }
+
+const std::vector<SetupRecord>& AnalyticsJournal::Setup() { return J().setup; }
 
 void AnalyticsJournal::Mark() { J().markAt = J().events.size(); }
 
@@ -222,6 +256,7 @@ std::filesystem::path AnalyticsJournal::File() { return J().db ? J().file : std:
 void AnalyticsJournal::Reset() {
   Journal& j = J();
   j.events.clear();
+  j.setup.clear();
   j.markAt = 0;
   j.Close();
   j.folder.clear();

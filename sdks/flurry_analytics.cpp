@@ -1,5 +1,7 @@
 #include "sdks/flurry_analytics.h"
 
+#include <string>
+
 #include "engine/app/log.h"
 #include "sdks/analytics_journal.h"
 
@@ -40,6 +42,11 @@ void FlurryAnalytics::Builder::Build(std::string apiKey) {
   S().config = config_;
   S().started = true;
   engine::Log::Info("Flurry: started with API key " + S().config.apiKey);
+  const auto onOff = [](bool on) { return on ? "on" : "off"; };
+  AnalyticsJournal::RecordSetup(AnalyticsJournal::kFlurry, "apiKey", config_.apiKey);
+  AnalyticsJournal::RecordSetup(AnalyticsJournal::kFlurry, "crashReporting", onOff(config_.crashReporting));
+  AnalyticsJournal::RecordSetup(AnalyticsJournal::kFlurry, "logEnabled", onOff(config_.logEnabled));
+  AnalyticsJournal::RecordSetup(AnalyticsJournal::kFlurry, "logLevel", std::to_string(config_.logLevel));
 }
 
 void FlurryAnalytics::LogEvent(std::string_view name) { AnalyticsJournal::Record(AnalyticsJournal::kFlurry, name); }

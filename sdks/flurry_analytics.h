@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the Flurry analytics SDK: the configuration builder that starts it and logging an
-// event by name. Events go to the analytics journal whether or not Flurry was started.
+// event by name. Events go to the analytics journal whether or not Flurry was started; a start
+// records its settings there too ("apiKey", "crashReporting", "logEnabled", "logLevel").
 #include <string>
 #include <string_view>
 

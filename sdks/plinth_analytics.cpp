@@ -22,7 +22,10 @@ void PlinthAnalytics::GameStart() {
   AnalyticsJournal::Record(AnalyticsJournal::kPlinth, kGameStartEvent);
 }
 
-void PlinthAnalytics::SetDebugMode(bool on) { S().debugMode = on; }
+void PlinthAnalytics::SetDebugMode(bool on) {
+  S().debugMode = on;
+  AnalyticsJournal::RecordSetup(AnalyticsJournal::kPlinth, "debugMode", on ? "on" : "off");
+}
 
 bool PlinthAnalytics::debugMode() { return S().debugMode; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the engine vendor's analytics service: custom events by name, the standard
-// game-start event and a debug switch. Every event goes to the analytics journal.
+// game-start event and a debug switch. Every event goes to the analytics journal (the game
+// start as the event "GameStart"), and so does each setting of the debug switch ("debugMode").
 #include <string_view>
 
 namespace sdks {

@@ -15,8 +15,10 @@
 
 #include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
+#include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
+#include "engine/resources/resources.h"
 #include "sdks/analytics_journal.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"
@@ -67,6 +69,16 @@ std::string LaunchEvent() { return "GameLaunch-" + engine::Application::identifi
 
 class AnalyticsTest : public rescue::testing::EngineTest {
  protected:
+  // The event surface on the values set with the scene: the configuration (offline, so the
+  // built-in copy) is one that leaves them alone.
+  AnalyticsTest() {
+    KavoAnalyticsServerController::Instance().Reset();
+    engine::Resources::Override("AnalyticsData", std::string(R"({"AnalyticsEnabled": false})"));
+  }
+  ~AnalyticsTest() override {
+    engine::Resources::ClearOverrides();
+    KavoAnalyticsServerController::Instance().Reset();
+  }
   // The splash scene: the log gate (on) and the manager.
   KavoAnalyticsManager& Build(bool debugMode = false) {
     engine.CreateScene("Splash", [&](engine::Scene& s) {
@@ -279,7 +291,11 @@ TEST(AnalyticsJournalEndToEndTest, EveryForwardedEventIsInTheFileAfterTheEngineI
   const auto rows = JournalRows(folder.path() / "analytics.sqlite3");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows.at("Flurry"), want);
-  EXPECT_EQ(rows.at("Plinth"), want);
+  // The built-in document enables analytics: the engine's service got its game-start event
+  // first, before the launch event.
+  std::vector<std::string> plinth{"GameStart"};
+  plinth.insert(plinth.end(), want.begin(), want.end());
+  EXPECT_EQ(rows.at("Plinth"), plinth);
 }
 
 TEST_F(AnalyticsTest, AJournalThatCannotBeWrittenLogsOnceAndEventsStillGoOut) {

@@ -204,4 +204,67 @@ TEST_F(JournalTest, PlinthGameStartAndDebugMode) {
   EXPECT_EQ(Rows(File()), std::vector<std::string>{"Plinth/GameStart"});
 }
 
+// ---------------------------------------------------------------- what the networks were set up with
+
+// The setup table as another program sees it, "network/item/value".
+std::vector<std::string> SetupRows(const std::filesystem::path& file) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT network, item, value FROM setup ORDER BY id", -1, &q, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(q) == SQLITE_ROW)
+        rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) + "/" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(q, 1)) + "/" +
+                       reinterpret_cast<const char*>(sqlite3_column_text(q, 2)));
+    } else {
+      rows.push_back(std::string("(cannot read: ") + sqlite3_errmsg(db) + ")");
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(JournalTest, EachStartIsInTheSetupTableBeforeTheCallReturns) {
+  FlurryAnalytics::Builder().WithCrashReporting(true).WithLogEnabled(false).WithLogLevel(2).Build("KEY123");
+  EXPECT_EQ(SetupRows(File()), (std::vector<std::string>{"Flurry/apiKey/KEY123", "Flurry/crashReporting/on",
+                                                         "Flurry/logEnabled/off", "Flurry/logLevel/2"}));
+  PlinthAnalytics::SetDebugMode(true);
+  EXPECT_EQ(SetupRows(File()).back(), "Plinth/debugMode/on");
+  EXPECT_EQ(AnalyticsJournal::Setup().back(), (sdks::SetupRecord{"Plinth", "debugMode", "on"}));
+  EXPECT_TRUE(Rows(File()).empty()) << "settings are not events";
+}
+
+TEST_F(JournalTest, ARefusedStartRecordsNothing) {
+  FlurryAnalytics::Builder().WithLogEnabled(true).Build("");
+  EXPECT_TRUE(AnalyticsJournal::Setup().empty());
+}
+
+TEST_F(JournalTest, AJournalWithoutTheSetupTableGainsItAndKeepsItsEvents) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db,
+               "CREATE TABLE events(id INTEGER PRIMARY KEY AUTOINCREMENT, network TEXT NOT NULL, name TEXT NOT NULL, "
+               "time REAL NOT NULL, run TEXT NOT NULL);"
+               "INSERT INTO events(network, name, time, run) VALUES('Flurry', 'old', 1700000000, 'earlier')",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  FlurryAnalytics::Builder().Build("KEY");
+  Forward("new");
+  EXPECT_EQ(log->Count("Analytics journal"), 0) << "an older journal is ours";
+  EXPECT_EQ(Rows(File()), (std::vector<std::string>{"Flurry/old", "Flurry/new", "Plinth/new"}));
+  EXPECT_EQ(SetupRows(File()).front(), "Flurry/apiKey/KEY");
+}
+
+TEST_F(JournalTest, ASetupTableOfAnotherShapeMakesTheFileNotAJournal) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE setup(x INTEGER)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  PlinthAnalytics::SetDebugMode(false);
+  EXPECT_EQ(log->Count("is not an analytics journal"), 1);
+  EXPECT_EQ(SetupRows(File()), std::vector<std::string>{"Plinth/debugMode/off"});
+}
+
 }  // namespace
