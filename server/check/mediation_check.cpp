@@ -38,7 +38,8 @@ void ReportNetworks(const MediationPreview& p, CheckReport& report) {
 
 void ReportWaterfalls(const MediationPreview& p, const std::string& file, CheckReport& report) {
   for (const MediationPreview::Placeholder& ph : p.placeholders) {
-    report.Note(ph.kind + " " + ph.key + " (" + kavo::ToString(ph.name) + "): " + NetworkList(ph.networks));
+    const std::string shown = kavo::ToString(ph.name) == ph.key ? ph.key : ph.key + " (" + kavo::ToString(ph.name) + ")";
+    report.Note(ph.kind + " " + shown + ": " + NetworkList(ph.networks));
     if (ph.name == kavo::PlaceholderName::NONE)
       report.Fail(file, ph.kind + " placeholder \"" + ph.key + "\" is no placeholder the game knows: it reads as NONE, which nothing asks for");
     if (ph.networks.empty()) report.Fail(file, ph.kind + " " + ph.key + " lists no network: nothing would be shown there");
@@ -93,7 +94,7 @@ void CheckMediation(const CheckContext& context, CheckReport& report) {
   }
   report.Note(std::string("ads: ") + (p.adsEnabled ? "on" : "off (\"AllEnabled\" missing or false)"));
   if (!p.adsEnabled) return;
-  report.Note(std::string("test mode: ") + (p.testMode ? "on" : "off"));
+  report.Note(std::string("test mode: ") + (p.testMode ? "on (AdMob's sample ids; PLINTH in test mode)" : "off"));
   if (!p.configured) {
     report.Fail(file, "no \"AdType\": the mediation would keep the scene's records and no network would be initialised");
     return;
