@@ -70,6 +70,8 @@ bool ContentServer::Listen(const Settings& settings, std::string& error) {
 
 bool ContentServer::Run() { return http_ && http_->listen_after_bind(); }
 
+bool ContentServer::Running() const { return http_ && http_->is_running(); }
+
 void ContentServer::Stop() {
   if (http_) http_->stop();
 }

@@ -45,6 +45,8 @@ class ContentServer {
   int port() const { return port_; }
   // Serves until Stop(). Returns false if serving failed.
   bool Run();
+  // True while Run() serves.
+  bool Running() const;
   void Stop();
 
  private:

@@ -1,6 +1,9 @@
 // rescue-config-server: serves a content folder to the game, or checks one (--check).
-#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include <iostream>
 #include <string>
@@ -15,14 +18,26 @@ namespace {
 
 using namespace rescue::server;
 
+// SIGINT and SIGTERM only write a byte to this pipe; a thread of ours reads it and stops the
+// server as ordinary code. Whichever thread the signal lands on, the handler is safe.
+int gStopPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+  const char byte = 's';
+  [[maybe_unused]] const ssize_t n = write(gStopPipe[1], &byte, 1);
+}
+
 int Serve(const ServerOptions& o) {
-  // SIGINT and SIGTERM are taken by one waiting thread rather than a handler, so that stopping
-  // the server runs as ordinary code. Blocked before any thread starts, so all inherit it.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  if (pipe(gStopPipe) != 0) {
+    std::cerr << "rescue-config-server: cannot set up the stop signals\n";
+    return 1;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);  // a client that hangs up is the server's business, not a reason to end
 
   ContentServer server(ContentFolder(o.content), std::cout);
   ContentServer::Settings settings;
@@ -35,17 +50,27 @@ int Serve(const ServerOptions& o) {
     std::cerr << "rescue-config-server: " << error << " (" << o.content << ")\n";
     return 1;
   }
-  std::thread stopper([&server, &stopSignals] {
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    server.Stop();
+  std::atomic<bool> served{false};
+  std::thread stopper([&server, &served] {
+    char byte = 0;
+    while (read(gStopPipe[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    // A signal that comes before serving has begun must still stop it once it has.
+    while (!served) {
+      if (server.Running()) {
+        server.Stop();
+        break;
+      }
+      std::this_thread::yield();
+    }
   });
   std::cout << "listening on " << server.url() << std::endl;
-  const bool served = server.Run();
-  pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the waiting thread if no signal came
+  const bool ok = server.Run();
+  served = true;
+  OnStopSignal(0);  // ends the stopper if no signal came
   stopper.join();
   std::cout << "stopped" << std::endl;
-  return served ? 0 : 1;
+  return ok ? 0 : 1;
 }
 
 }  // namespace
