@@ -18,19 +18,21 @@ bool KnownGroup(const std::string& group) {
   return false;
 }
 
-void CheckPictureFile(const CheckContext& context, const std::string& file, CheckReport& report, int& good) {
+// "256x256 PNG", or "-" with a finding.
+std::string CheckPictureFile(const CheckContext& context, const std::string& file, CheckReport& report, int& good) {
   const std::optional<std::string> bytes = context.folder.Read(file);
   if (!bytes) {
     report.Fail(file, "missing: the game would skip this app");
-    return;
+    return "-";
   }
   std::string problem;
   const std::optional<PictureInfo> info = CheckPicture(*bytes, problem);
   if (!info) {
     report.Fail(file, problem + ": the game would skip this app");
-    return;
+    return "-";
   }
   ++good;
+  return std::to_string(info->width) + "x" + std::to_string(info->height) + " " + info->format;
 }
 
 }  // namespace
@@ -86,8 +88,10 @@ void CheckCrossPromotion(const CheckContext& context, CheckReport& report) {
     const std::string package = *item.AsText();
     if (package == context.identifier) continue;  // the game never promotes itself
     promoted += (promoted.empty() ? "" : ", ") + package;
-    CheckPictureFile(context, "CrossPromotion/Icons/" + package + ".png", report, icons);
-    CheckPictureFile(context, "CrossPromotion/Interstitials/" + package + ".jpg", report, interstitials);
+    const std::string icon = CheckPictureFile(context, "CrossPromotion/Icons/" + package + ".png", report, icons);
+    const std::string picture =
+        CheckPictureFile(context, "CrossPromotion/Interstitials/" + package + ".jpg", report, interstitials);
+    report.Note(package + ": icon " + icon + ", interstitial " + picture);
   }
   report.Note("promoted apps: " + (promoted.empty() ? std::string("(none)") : promoted));
   if (icons == 0) report.Fail(listFile, group.body + " gives no icon that would load: the icon button would stay hidden");

@@ -121,6 +121,7 @@ TEST(CheckerTest, AGoodFolderPassesAndTellsWhatTheGameWouldDo) {
            "group: Group1",
            "enabled: 1",
            "promoted apps: com.example.a, com.example.b",
+           "com.example.b: icon 64x64 PNG, interstitial 320x180 JPEG",
            "nothing would fail",
        })
     EXPECT_TRUE(Has(run.output, note)) << "missing \"" << note << "\" in\n" << run.output;
