@@ -26,11 +26,6 @@ ContentFolder::ContentFolder(std::filesystem::path root) {
   if (!ec && std::filesystem::is_directory(canonical, ec)) root_ = canonical;
 }
 
-std::optional<std::filesystem::path> ContentFolder::Resolve(std::string_view requestPath) const {
-  if (requestPath.empty() || requestPath.front() != '/') return std::nullopt;
-  return File(requestPath.substr(1));
-}
-
 std::optional<std::filesystem::path> ContentFolder::File(std::string_view relative) const {
   if (!ok() || relative.empty()) return std::nullopt;
   std::filesystem::path joined = root_;

@@ -18,9 +18,8 @@ class ContentFolder {
   bool ok() const { return !root_.empty(); }
   const std::filesystem::path& root() const { return root_; }
 
-  // The file for an already decoded request path ("/AdsMediation/x.json"), or nullopt.
-  std::optional<std::filesystem::path> Resolve(std::string_view requestPath) const;
-  // The file at a path relative to the folder, by the same rules.
+  // The file at a path relative to the folder ("AdsMediation/x.json", already URL-decoded), or
+  // nullopt when the rules above refuse it or there is no such file.
   std::optional<std::filesystem::path> File(std::string_view relative) const;
   // The whole file, or nullopt when it is missing, unsafe or unreadable.
   std::optional<std::string> Read(std::string_view relative) const;

@@ -79,15 +79,16 @@ void ContentServer::Stop() {
 void ContentServer::Handle(const httplib::Request& request, httplib::Response& response) {
   if (request.path == kGroupsPath) return Controller(request, response, true);
   if (request.path == kEnablePath) return Controller(request, response, false);
-  const auto file = folder_.Resolve(request.path);
-  const std::optional<std::string> bytes = file ? folder_.Read(std::string_view(request.path).substr(1)) : std::nullopt;
+  // The path arrives decoded: "%2e%2e" is ".." by now, and the folder refuses it.
+  const std::optional<std::string> bytes =
+      request.path.size() > 1 && request.path[0] == '/' ? folder_.Read(std::string_view(request.path).substr(1)) : std::nullopt;
   if (!bytes) {
     response.status = 404;
     response.set_content("no such file\n", "text/plain");
     return;
   }
   response.status = 200;
-  response.set_content(*bytes, ContentTypeFor(*file).c_str());
+  response.set_content(*bytes, ContentTypeFor(request.path).c_str());
 }
 
 void ContentServer::Controller(const httplib::Request& request, httplib::Response& response, bool groups) {

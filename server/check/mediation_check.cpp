@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/mediation_preview.h"
+#include "engine/json/json_node.h"
 #include "server/check/document_checks.h"
 #include "server/check/requested_placeholders.h"
 
@@ -92,6 +93,8 @@ void CheckMediation(const CheckContext& context, CheckReport& report) {
     report.Note("ads: unchanged (the scene's values: off); no network would be initialised");
     return;
   }
+  if (const auto root = engine::JsonNode::Parse(*text); root && !root->IsObject())
+    report.Fail(file, "is not a JSON object: the game would find no \"AllEnabled\" and switch ads off");
   report.Note(std::string("ads: ") + (p.adsEnabled ? "on" : "off (\"AllEnabled\" missing or false)"));
   if (!p.adsEnabled) return;
   report.Note(std::string("test mode: ") + (p.testMode ? "on (AdMob's sample ids; PLINTH in test mode)" : "off"));

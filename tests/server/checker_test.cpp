@@ -143,6 +143,8 @@ TEST(CheckerTest, EachProblemIsAFindingThatNamesItsFile) {
       {"no mediation document", remove(kMediation), kMediation, "missing: the server would answer 404"},
       {"mediation not JSON", write(kMediation, "{\"AllEnabled\": tru"), kMediation,
        "the game would log \"GameObject: Error in json response format\""},
+      {"mediation not an object", write(kMediation, "[{\"AllEnabled\": true}]"), kMediation,
+       "is not a JSON object: the game would find no \"AllEnabled\" and switch ads off"},
       {"no ids", mediation([](Json& d) { d.erase("AdIDs"); }), kMediation,
        "the game would log \"AdMediationServerController: Error in json response format\""},
       {"no mediation records", mediation([](Json& d) { d.erase("AdType"); }), kMediation, "no \"AdType\""},
