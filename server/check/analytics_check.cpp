@@ -21,6 +21,10 @@ void CheckAnalytics(const CheckContext& context, CheckReport& report) {
     report.Fail(file, "does not parse: the game would log \"Error in json response format\" and start no analytics network");
     return;
   }
+  if (!document->IsObject()) {
+    report.Fail(file, "is not a JSON object: the game would find no \"AnalyticsEnabled\" and start no analytics network");
+    return;
+  }
   if (!(*document)["AnalyticsEnabled"].AsBool()) {
     report.Note("analytics: off (\"Analytics are Disabled From Server Side\"); no network would be initialised");
     return;

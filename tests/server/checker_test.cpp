@@ -170,6 +170,7 @@ TEST(CheckerTest, EachProblemIsAFindingThatNamesItsFile) {
        "the banner is enabled, yet no network would show it"},
       {"no analytics document", remove(kAnalytics), kAnalytics, "missing: the server would answer 404"},
       {"analytics not JSON", write(kAnalytics, "AnalyticsEnabled=1"), kAnalytics, "does not parse"},
+      {"analytics not an object", write(kAnalytics, "true"), kAnalytics, "is not a JSON object"},
       {"analytics without ids", analytics([](Json& d) { d.erase("AnalyticsIDs"); }), kAnalytics, "no \"AnalyticsIDs\" object"},
       {"analytics without a Flurry key", analytics([](Json& d) { d["AnalyticsIDs"]["FlurryID"] = ""; }), kAnalytics,
        "\"FlurryID\" is empty: Flurry would not start (\"Flurry Id empty\")"},
