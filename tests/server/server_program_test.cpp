@@ -163,24 +163,35 @@ TEST(ServerProgramTest, ServesOverHttpsWithTheGivenCertificate) {
   EXPECT_EQ(server.Wait(), 0) << server.output();
 }
 
+// Plain http on loopback, and https with the game trusting the server's certificate authority.
 TEST(ServerProgramTest, TheGameTakesItsDocumentsFromTheServerWithTheDemoContent) {
-  Child server({RESCUE_SERVER_BINARY, "--content", kContent, "--port", "0"});
-  const std::string url = server.LineStartingWith("listening on ");
-  ASSERT_FALSE(url.empty()) << server.output();
+  rescue::testing::TestCertificate certificate;
+  for (const bool tls : {false, true}) {
+    std::vector<std::string> serverArgs{RESCUE_SERVER_BINARY, "--content", kContent, "--port", "0"};
+    std::vector<std::string> gameArgs{RESCUE_BINARY, "--headless", "--script",
+                                      std::string(RESCUE_SOURCE_DIR) + "/tests/server/end_to_end.scn"};
+    if (tls) {
+      serverArgs.insert(serverArgs.end(), {"--tls-cert", certificate.certificateFile(), "--tls-key", certificate.keyFile()});
+      gameArgs.insert(gameArgs.end(), {"--config-ca", certificate.certificateFile()});
+    }
+    Child server(serverArgs);
+    const std::string url = server.LineStartingWith("listening on ");
+    ASSERT_EQ(url.rfind(tls ? "https://" : "http://", 0), 0u) << server.output();
 
-  const auto data = engine::MakeTemporaryDataFolder();
-  Child game({RESCUE_BINARY, "--headless", "--script", std::string(RESCUE_SOURCE_DIR) + "/tests/server/end_to_end.scn",
-              "--config-host", url, "--data-dir", data.string()});
-  const int gameExit = game.Wait();
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
-  EXPECT_EQ(gameExit, 0) << game.output();
-  EXPECT_NE(game.output().find("every expectation holds"), std::string::npos) << game.output();
+    const auto data = engine::MakeTemporaryDataFolder();
+    gameArgs.insert(gameArgs.end(), {"--config-host", url, "--data-dir", data.string()});
+    Child game(gameArgs);
+    const int gameExit = game.Wait();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    EXPECT_EQ(gameExit, 0) << (tls ? "https" : "http") << "\n" << game.output();
+    EXPECT_NE(game.output().find("every expectation holds"), std::string::npos) << game.output();
 
-  server.Signal(SIGTERM);
-  EXPECT_EQ(server.Wait(), 0);
-  for (const char* line : {"GET /AdsMediation/com.example.rescue.json 200 ", "GET /KavoAnalytics/com.example.rescue.json 200 "})
-    EXPECT_NE(server.output().find(line), std::string::npos) << line << " missing in\n" << server.output();
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
+    for (const char* line : {"GET /AdsMediation/com.example.rescue.json 200 ", "GET /KavoAnalytics/com.example.rescue.json 200 "})
+      EXPECT_NE(server.output().find(line), std::string::npos) << line << " missing in\n" << server.output();
+  }
 }
 
 }  // namespace
