@@ -2,9 +2,9 @@
 // new call at a new placeholder, or a call that goes away, shows here.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,7 +15,7 @@ namespace {
 
 TEST(RequestedPlaceholdersTest, NameExactlyThePlaceholdersTheGamesCodeAsksFor) {
   std::set<std::string> inCode;
-  const std::regex use(R"(PlaceholderName::([A-Za-z0-9_]+))");
+  const std::string use = "PlaceholderName::";
   for (const char* layer : {"game", "menus", "wallet", "scenes", "native"}) {
     const std::filesystem::path folder = std::filesystem::path(RESCUE_SOURCE_DIR) / layer;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -24,8 +24,11 @@ TEST(RequestedPlaceholdersTest, NameExactlyThePlaceholdersTheGamesCodeAsksFor) {
       std::stringstream text;
       text << in.rdbuf();
       const std::string source = text.str();
-      for (auto it = std::sregex_iterator(source.begin(), source.end(), use); it != std::sregex_iterator(); ++it)
-        inCode.insert((*it)[1].str());
+      for (std::size_t at = source.find(use); at != std::string::npos; at = source.find(use, at + 1)) {
+        std::size_t end = at + use.size();
+        while (end < source.size() && (std::isalnum(static_cast<unsigned char>(source[end])) || source[end] == '_')) ++end;
+        inCode.insert(source.substr(at + use.size(), end - at - use.size()));
+      }
     }
   }
   std::set<std::string> listed;
