@@ -11,6 +11,7 @@ const char* ServerUsage() {
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
   ServerOptions o;
+  bool servingOption = false;  // one that only serving uses
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& into) {
@@ -29,10 +30,13 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       if (!value(o.check)) return std::nullopt;
     } else if (a == "--bind") {
       if (!value(o.bind)) return std::nullopt;
+      servingOption = true;
     } else if (a == "--tls-cert") {
       if (!value(o.tlsCert)) return std::nullopt;
+      servingOption = true;
     } else if (a == "--tls-key") {
       if (!value(o.tlsKey)) return std::nullopt;
+      servingOption = true;
     } else if (a == "--identifier") {
       std::string id;
       if (!value(id)) return std::nullopt;
@@ -47,6 +51,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       o.port = port;
+      servingOption = true;
     } else {
       error = "unknown argument " + a;
       return std::nullopt;
@@ -61,7 +66,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
     error = "--tls-cert and --tls-key go together";
     return std::nullopt;
   }
-  if (!o.check.empty() && (!o.tlsCert.empty() || o.port != 8080 || o.bind != "127.0.0.1")) {
+  if (!o.check.empty() && servingOption) {
     error = "--check takes only --identifier";
     return std::nullopt;
   }
