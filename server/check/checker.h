@@ -1,0 +1,17 @@
+#pragma once
+// rescue-config-server --check DIR [--identifier ID]...: tells, per package identifier, what the
+// game would do with the documents under DIR. Without --identifier it checks every identifier
+// the folder names (mediation and analytics documents, groups.json, enabled.json) and the
+// build's own. Returns the exit code: 0 when nothing would fail, 1 otherwise.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace rescue::server {
+
+int RunCheck(const std::string& folder, std::vector<std::string> identifiers, std::ostream& out);
+
+// The identifiers the folder names, sorted, each once.
+std::vector<std::string> IdentifiersIn(const std::string& folder);
+
+}  // namespace rescue::server

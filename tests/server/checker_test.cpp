@@ -1,0 +1,249 @@
+// The document checker on a table of small folders: a good one that passes, and one folder per
+// finding, each changed from the good one in one place. The mediation findings come from the
+// game's own reader and network start-up.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "server/check/checker.h"
+#include "tests/server/server_fixture.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using rescue::testing::JpegPicture;
+using rescue::testing::PngPicture;
+using rescue::testing::ScratchFolder;
+
+constexpr const char* kId = "com.example.rescue";
+constexpr const char* kMediation = "AdsMediation/com.example.rescue.json";
+constexpr const char* kAnalytics = "KavoAnalytics/com.example.rescue.json";
+constexpr const char* kGroups = "CrossPromotion/groups.json";
+constexpr const char* kEnabled = "CrossPromotion/enabled.json";
+constexpr const char* kMoreApps = "CrossPromotion/MoreApps.json";
+constexpr const char* kIconA = "CrossPromotion/Icons/com.example.a.png";
+constexpr const char* kInterB = "CrossPromotion/Interstitials/com.example.b.jpg";
+
+Json GoodMediation() {
+  const Json all = Json::array({"Admob", "Plinth", "IronSource"});
+  Json interstitial = Json::object();
+  for (const char* p : {"MainMenuPlay", "ItemSelectNext", "GamePlayComplete", "GamePlayFail", "SettingsBtn", "PauseBtn", "Location1"})
+    interstitial[p]["Network"] = all;
+  interstitial["PauseBtn"]["Network"] = Json::array({"KavoAds", "IronSource"});
+  Json rewarded = Json::object();
+  for (const char* p : {"MainMenuRewarded", "LvlSelectionRewarded", "RewardedLocation1", "RewardedLocation2"}) rewarded[p]["Network"] = all;
+  return Json{
+      {"AllEnabled", true},
+      {"TestMode", true},
+      {"AdIDs",
+       {{"AdmobAppID", "app"}, {"AdmobBannerID", "banner"}, {"AdmobInterstitialID", "inter"}, {"AdmobRewardedID", "rewarded"},
+        {"PlinthAppID", "plinth"}, {"ISAPPID", "is-key"}}},
+      {"AdType",
+       {{"BanerAd", {{"Enabled", true}, {"Position", "Bottom"}, {"Network", {"Admob"}}}},
+        {"Interstitial", {{"placeholder", interstitial}}},
+        {"Rewarded", {{"placeholder", rewarded}}}}},
+  };
+}
+
+Json GoodAnalytics() {
+  return Json{{"AnalyticsEnabled", true}, {"DebugMode", false}, {"AnalyticsIDs", {{"FlurryID", "flurry-key"}, {"OneSignalID", "os"}}}};
+}
+
+// A folder with which nothing would fail: three apps in Group1, the game's own among them.
+class GoodFolder {
+ public:
+  GoodFolder() {
+    Mediation([](Json&) {});
+    Analytics([](Json&) {});
+    folder.Write(kGroups, R"({"com.example.rescue": "Group1"})");
+    folder.Write(kEnabled, R"({"com.example.rescue": "1"})");
+    folder.Write(kMoreApps, R"({"Group1": ["com.example.a", "com.example.rescue", "com.example.b"]})");
+    for (const char* app : {"com.example.a", "com.example.b"}) {
+      folder.Write(std::string("CrossPromotion/Icons/") + app + ".png", PngPicture(64, 64));
+      folder.Write(std::string("CrossPromotion/Interstitials/") + app + ".jpg", JpegPicture(320, 180));
+    }
+  }
+  void Mediation(const std::function<void(Json&)>& change) const {
+    Json doc = GoodMediation();
+    change(doc);
+    folder.Write(kMediation, doc.dump(2));
+  }
+  void Analytics(const std::function<void(Json&)>& change) const {
+    Json doc = GoodAnalytics();
+    change(doc);
+    folder.Write(kAnalytics, doc.dump(2));
+  }
+  ScratchFolder folder;
+};
+
+struct CheckRun {
+  int exitCode = -1;
+  std::string output;
+  std::vector<std::string> failLines;
+};
+
+CheckRun Check(const GoodFolder& good, std::vector<std::string> identifiers = {kId}) {
+  std::ostringstream out;
+  CheckRun run;
+  run.exitCode = rescue::server::RunCheck(good.folder.path().string(), std::move(identifiers), out);
+  run.output = out.str();
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("FAIL ") != std::string::npos) run.failLines.push_back(line);
+  return run;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(CheckerTest, AGoodFolderPassesAndTellsWhatTheGameWouldDo) {
+  GoodFolder good;
+  const CheckRun run = Check(good);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(run.failLines.empty()) << run.output;
+  for (const char* note : {
+           "ads: on",
+           "test mode: on",
+           "game log: KavoAdsManager: Ads are enabled From Server Side",
+           "game log: KavoAdsManager: Iron Source Banner ad not at No.1 in list",
+           "network ADMOB: initialised for banner, interstitial, rewarded",
+           "network PLINTH: initialised for interstitial, rewarded",
+           "network KAVOADS: initialised for interstitial",
+           "network IRONSOURCE: initialised for interstitial, rewarded",
+           "banner: enabled, networks ADMOB",
+           "interstitial PauseBtn: KAVOADS, IRONSOURCE",
+           "rewarded RewardedLocation2: ADMOB, PLINTH, IRONSOURCE",
+           "analytics: on",
+           "networks: Flurry (key flurry-key), PLINTH analytics",
+           "group: Group1",
+           "enabled: 1",
+           "promoted apps: com.example.a, com.example.b",
+           "com.example.b: icon 64x64 PNG, interstitial 320x180 JPEG",
+           "nothing would fail",
+       })
+    EXPECT_TRUE(Has(run.output, note)) << "missing \"" << note << "\" in\n" << run.output;
+}
+
+struct FindingCase {
+  const char* name;
+  std::function<void(GoodFolder&)> change;
+  const char* file;     // every finding names this file
+  const char* finding;  // and one of them says this
+};
+
+TEST(CheckerTest, EachProblemIsAFindingThatNamesItsFile) {
+  auto mediation = [](std::function<void(Json&)> f) { return [f](GoodFolder& g) { g.Mediation(f); }; };
+  auto analytics = [](std::function<void(Json&)> f) { return [f](GoodFolder& g) { g.Analytics(f); }; };
+  auto write = [](const char* file, std::string bytes) { return [file, bytes](GoodFolder& g) { g.folder.Write(file, bytes); }; };
+  auto remove = [](const char* file) { return [file](GoodFolder& g) { g.folder.Remove(file); }; };
+  const std::vector<FindingCase> cases = {
+      {"no mediation document", remove(kMediation), kMediation, "missing: the server would answer 404"},
+      {"mediation not JSON", write(kMediation, "{\"AllEnabled\": tru"), kMediation,
+       "the game would log \"GameObject: Error in json response format\""},
+      {"mediation not an object", write(kMediation, "[{\"AllEnabled\": true}]"), kMediation,
+       "is not a JSON object: the game would find no \"AllEnabled\" and switch ads off"},
+      {"no ids", mediation([](Json& d) { d.erase("AdIDs"); }), kMediation,
+       "the game would log \"AdMediationServerController: Error in json response format\""},
+      {"no mediation records", mediation([](Json& d) { d.erase("AdType"); }), kMediation, "no \"AdType\""},
+      {"a section of the wrong kind", mediation([](Json& d) { d["AdType"]["Rewarded"] = 5; }), kMediation,
+       "\"Rewarded\" is not an object; read as empty"},
+      {"unknown placeholder", mediation([](Json& d) { d["AdType"]["Interstitial"]["placeholder"]["Bogus"]["Network"] = {"Admob"}; }),
+       kMediation, "interstitial placeholder \"Bogus\" is no placeholder the game knows: it reads as NONE"},
+      {"unknown network", mediation([](Json& d) { d["AdType"]["Interstitial"]["placeholder"]["GamePlayFail"]["Network"] = {"Admobb", "Plinth"}; }),
+       kMediation, "interstitial GamePlayFail: \"Admobb\" is no network name (NONE)"},
+      {"house ads in a rewarded list", mediation([](Json& d) { d["AdType"]["Rewarded"]["placeholder"]["MainMenuRewarded"]["Network"] = {"KavoAds", "Admob"}; }),
+       kMediation, "rewarded MainMenuRewarded: KAVOADS has no rewarded ads in the game; the request would end there"},
+      {"a network without adapter", mediation([](Json& d) { d["AdType"]["Interstitial"]["placeholder"]["Location1"]["Network"] = {"Facebook", "Admob"}; }),
+       kMediation, "interstitial Location1: FACEBOOK has no interstitial ads in the game"},
+      {"a listed network without its id", mediation([](Json& d) { d["AdIDs"]["AdmobInterstitialID"] = ""; }), kMediation,
+       "interstitial MainMenuPlay: ADMOB would not be initialised for interstitial ads"},
+      {"IronSource without its key", mediation([](Json& d) { d["AdIDs"].erase("ISAPPID"); }), kMediation,
+       "rewarded MainMenuRewarded: IRONSOURCE would not be initialised for rewarded ads"},
+      {"an empty waterfall", mediation([](Json& d) { d["AdType"]["Interstitial"]["placeholder"]["SettingsBtn"]["Network"] = Json::array(); }),
+       kMediation, "interstitial SettingsBtn lists no network"},
+      {"a placeholder the game asks for is missing", mediation([](Json& d) { d["AdType"]["Rewarded"]["placeholder"].erase("RewardedLocation2"); }),
+       kMediation, "the game asks for rewarded RewardedLocation2, which the document lacks"},
+      {"a banner no network shows", mediation([](Json& d) { d["AdType"]["BanerAd"]["Network"] = {"Plinth"}; }), kMediation,
+       "the banner is enabled, yet no network would show it"},
+      {"no analytics document", remove(kAnalytics), kAnalytics, "missing: the server would answer 404"},
+      {"analytics not JSON", write(kAnalytics, "AnalyticsEnabled=1"), kAnalytics, "does not parse"},
+      {"analytics not an object", write(kAnalytics, "true"), kAnalytics, "is not a JSON object"},
+      {"analytics without ids", analytics([](Json& d) { d.erase("AnalyticsIDs"); }), kAnalytics, "no \"AnalyticsIDs\" object"},
+      {"analytics without a Flurry key", analytics([](Json& d) { d["AnalyticsIDs"]["FlurryID"] = ""; }), kAnalytics,
+       "\"FlurryID\" is empty: Flurry would not start (\"Flurry Id empty\")"},
+      {"identifier without a group", write(kGroups, R"({"com.example.other": "Group1"})"), kGroups, "the group request would fail (404"},
+      {"a group the game does not know", write(kGroups, R"({"com.example.rescue": "Group7"})"), kGroups,
+       "\"Group7\" is not Group1 to Group5: the game would log \"PackageName Missmatch\""},
+      {"an enable flag that is not 1 or 0", write(kEnabled, R"({"com.example.rescue": "yes"})"), kEnabled, "the enable request would fail"},
+      {"no app list", remove(kMoreApps), kMoreApps, "missing: no app would be promoted"},
+      {"no list for the group", write(kMoreApps, R"({"Group2": ["com.example.a"]})"), kMoreApps, "has no list for Group1"},
+      {"an icon missing", remove(kIconA), kIconA, "missing: the game would skip this app"},
+      {"an icon that does not decode", write(kIconA, std::string("\x89PNG\r\n\x1a\n", 8) + std::string(200, 'x')), kIconA,
+       "is a PNG picture that does not decode"},
+      {"an icon over the size limit", write(kIconA, PngPicture(2049, 16)), kIconA, "is 2049x16, over the limit of 2048x2048"},
+      {"an interstitial that is no picture", write(kInterB, "<html>not found</html>"), kInterB, "is neither a PNG nor a JPEG picture"},
+      {"an empty interstitial", write(kInterB, ""), kInterB, "is empty"},
+  };
+  for (const FindingCase& c : cases) {
+    GoodFolder good;
+    c.change(good);
+    const CheckRun run = Check(good);
+    EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.output;
+    bool said = false;
+    for (const std::string& line : run.failLines) {
+      EXPECT_TRUE(Has(line, std::string("FAIL ") + c.file + ": ")) << c.name << ": a finding about another file: " << line;
+      said = said || Has(line, c.finding);
+    }
+    EXPECT_TRUE(said) << c.name << ": no finding says \"" << c.finding << "\" in\n" << run.output;
+  }
+}
+
+TEST(CheckerTest, WhenEveryPictureOfAKindFailsTheHouseAdsWouldNeverShow) {
+  GoodFolder good;
+  good.folder.Remove("CrossPromotion/Icons");
+  const CheckRun run = Check(good);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/MoreApps.json: Group1 gives no icon that would load: the icon button would stay hidden"))
+      << run.output;
+  EXPECT_FALSE(Has(run.output, "gives no interstitial picture")) << run.output;
+}
+
+TEST(CheckerTest, SwitchesTurnedOffOnPurposeAreNoFindings) {
+  const std::vector<std::pair<std::function<void(GoodFolder&)>, const char*>> cases = {
+      {[](GoodFolder& g) { g.Mediation([](Json& d) { d["AllEnabled"] = false; }); }, "ads: off"},
+      {[](GoodFolder& g) { g.Mediation([](Json& d) { d["AllEnabled"] = "TRUE"; }); }, "ads: on"},
+      {[](GoodFolder& g) { g.Analytics([](Json& d) { d["AnalyticsEnabled"] = false; }); }, "analytics: off"},
+      {[](GoodFolder& g) { g.folder.Write(kEnabled, R"({"com.example.rescue": 0})"); }, "cross promotion off"},
+  };
+  for (const auto& [change, note] : cases) {
+    GoodFolder good;
+    change(good);
+    const CheckRun run = Check(good);
+    EXPECT_EQ(run.exitCode, 0) << note << "\n" << run.output;
+    EXPECT_TRUE(Has(run.output, note)) << run.output;
+  }
+}
+
+TEST(CheckerTest, WithoutIdentifiersEveryOneTheFolderNamesAndTheBuildsOwnAreChecked) {
+  GoodFolder good;
+  good.folder.Write("AdsMediation/com.example.second.json", GoodMediation().dump());
+  good.folder.Write(kEnabled, R"({"com.example.rescue": "1", "com.example.third": "0"})");
+  EXPECT_EQ(rescue::server::IdentifiersIn(good.folder.path().string()),
+            (std::vector<std::string>{"com.example.rescue", "com.example.second", "com.example.third"}));
+  const CheckRun run = Check(good, {});
+  EXPECT_TRUE(Has(run.output, std::string(RESCUE_IDENTIFIER) + "\n")) << run.output;
+  EXPECT_TRUE(Has(run.output, "FAIL KavoAnalytics/com.example.second.json: missing")) << run.output;
+  EXPECT_TRUE(Has(run.output, "FAIL AdsMediation/com.example.third.json: missing")) << run.output;
+  EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST(CheckerTest, AFolderThatDoesNotExistFails) {
+  std::ostringstream out;
+  EXPECT_EQ(rescue::server::RunCheck("/nonexistent/rescue-content", {}, out), 1);
+  EXPECT_TRUE(Has(out.str(), "FAIL /nonexistent/rescue-content: no such folder"));
+}
+
+}  // namespace

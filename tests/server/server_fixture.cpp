@@ -1,0 +1,143 @@
+#include "tests/server/server_fixture.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace rescue::testing {
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "rescue-server-test-XXXXXX").string();
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void ScratchFolder::Write(const std::string& relative, const std::string& bytes) const {
+  const std::filesystem::path file = path_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ScratchFolder::Remove(const std::string& relative) const {
+  std::error_code ec;
+  std::filesystem::remove_all(path_ / relative, ec);
+}
+
+void ScratchFolder::Link(const std::string& relative, const std::filesystem::path& target) const {
+  const std::filesystem::path link = path_ / relative;
+  std::filesystem::create_directories(link.parent_path());
+  std::filesystem::create_symlink(target, link);
+}
+
+RunningServer::RunningServer(const std::filesystem::path& folder, int readTimeoutSeconds)
+    : server_(std::make_unique<rescue::server::ContentServer>(rescue::server::ContentFolder(folder), log_)) {
+  rescue::server::ContentServer::Settings settings;
+  settings.port = 0;
+  settings.readTimeoutSeconds = readTimeoutSeconds;
+  std::string error;
+  ok_ = server_->Listen(settings, error);
+  if (ok_) thread_ = std::thread([this] { server_->Run(); });
+}
+
+RunningServer::~RunningServer() { StopAndTakeLog(); }
+
+std::string RunningServer::StopAndTakeLog() {
+  if (thread_.joinable()) {
+    server_->Stop();
+    thread_.join();
+  }
+  return log_.str();
+}
+
+RawResponse RawExchange(int port, const std::string& request) {
+  RawResponse response;
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return response;
+  timeval guard{10, 0};  // a lost answer fails the test instead of hanging it
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return response;
+  }
+  std::size_t sent = 0;
+  while (sent < request.size()) {
+    const ssize_t n = send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) break;
+    sent += static_cast<std::size_t>(n);
+  }
+  std::string raw;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    raw.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  const std::size_t split = raw.find("\r\n\r\n");
+  if (raw.rfind("HTTP/1.1 ", 0) != 0 || split == std::string::npos) return response;
+  response.status = std::atoi(raw.c_str() + 9);
+  response.headers = raw.substr(0, split);
+  response.body = raw.substr(split + 4);
+  return response;
+}
+
+RawResponse RawGet(int port, const std::string& method, const std::string& target) {
+  return RawExchange(port, method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
+
+namespace {
+
+void Append(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::vector<std::uint8_t> Pixels(int w, int h) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 3);
+  for (std::size_t i = 0; i < px.size(); i += 3) px[i] = 200, px[i + 1] = 40, px[i + 2] = 40;
+  return px;
+}
+
+}  // namespace
+
+std::string PngPicture(int w, int h) {
+  std::string out;
+  const auto px = Pixels(w, h);
+  stbi_write_png_to_func(Append, &out, w, h, 3, px.data(), w * 3);
+  return out;
+}
+
+std::string JpegPicture(int w, int h) {
+  std::string out;
+  const auto px = Pixels(w, h);
+  stbi_write_jpg_to_func(Append, &out, w, h, 3, px.data(), 80);
+  return out;
+}
+
+}  // namespace rescue::testing

@@ -1,0 +1,62 @@
+#pragma once
+// Helpers for the configuration server's tests: a scratch content folder, the server running on
+// 127.0.0.1 on a port the system picks, raw HTTP exchanges (so that a path goes on the wire
+// exactly as written), and small pictures made on the spot.
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "server/content_server.h"
+
+namespace rescue::testing {
+
+// A fresh folder under the system's temporary folder, removed at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  const std::filesystem::path& path() const { return path_; }
+  // Writes `bytes` to the relative path, making folders as needed.
+  void Write(const std::string& relative, const std::string& bytes) const;
+  void Remove(const std::string& relative) const;
+  void Link(const std::string& relative, const std::filesystem::path& target) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The server on its own thread, serving `folder`; stopped and joined at the end.
+class RunningServer {
+ public:
+  explicit RunningServer(const std::filesystem::path& folder, int readTimeoutSeconds = 5);
+  ~RunningServer();
+  bool ok() const { return ok_; }
+  int port() const { return server_->port(); }
+  const std::string& url() const { return server_->url(); }
+  // Stops serving and waits until every request line has been written.
+  std::string StopAndTakeLog();
+
+ private:
+  std::ostringstream log_;
+  std::unique_ptr<rescue::server::ContentServer> server_;
+  std::thread thread_;
+  bool ok_ = false;
+};
+
+struct RawResponse {
+  int status = 0;  // 0: no answer
+  std::string headers;
+  std::string body;
+};
+// Sends `request` as it stands to 127.0.0.1:port and reads the answer until the server closes.
+RawResponse RawExchange(int port, const std::string& request);
+// "GET path HTTP/1.1" with Host and "Connection: close".
+RawResponse RawGet(int port, const std::string& method, const std::string& target);
+
+// A w x h picture of one colour, encoded.
+std::string PngPicture(int w, int h);
+std::string JpegPicture(int w, int h);
+
+}  // namespace rescue::testing

@@ -1,0 +1,197 @@
+// The rescue-config-server program itself: its command line, the "listening on URL" line, clean
+// stops on SIGINT and SIGTERM, HTTPS, and the game run against it end to end with the demo
+// content.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/data_folder.h"
+#include "tests/server/server_fixture.h"
+#include "tests/support/loopback_server.h"
+
+extern char** environ;
+
+namespace {
+
+using rescue::testing::RawGet;
+
+const std::string kContent = std::string(RESCUE_SOURCE_DIR) + "/content";
+
+// A child process with its stdout on a pipe (stderr into the same pipe).
+class Child {
+ public:
+  explicit Child(const std::vector<std::string>& argv) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fds[0];
+  }
+  ~Child() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (out_ >= 0) close(out_);
+  }
+
+  // Reads until a line starts with `prefix` (returns the rest of it) or the output ends. The
+  // guard of 30 s keeps a broken program from hanging the test.
+  std::string LineStartingWith(const std::string& prefix) {
+    for (;;) {
+      for (std::size_t at; (at = pending_.find('\n')) != std::string::npos;) {
+        const std::string line = pending_.substr(0, at);
+        pending_.erase(0, at + 1);
+        output_ += line + "\n";
+        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+      }
+      if (!ReadSome()) return "";
+    }
+  }
+  void Signal(int signal) { kill(pid_, signal); }
+  // The exit code once the program ends (-1 when a signal ended it); the rest of its output is read.
+  int Wait() {
+    while (ReadSome()) {
+    }
+    output_ += pending_;
+    pending_.clear();
+    int status = 0;
+    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& output() const { return output_; }
+  bool started() const { return pid_ > 0; }
+
+ private:
+  bool ReadSome() {
+    if (out_ < 0) return false;
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, 30000) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    pending_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string pending_;
+  std::string output_;
+};
+
+int PortOf(const std::string& url) { return std::atoi(url.substr(url.rfind(':') + 1).c_str()); }
+
+TEST(ServerProgramTest, PrintsItsAddressServesAndStopsCleanlyOnEachStopSignal) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    Child server({RESCUE_SERVER_BINARY, "--content", kContent, "--port", "0"});
+    ASSERT_TRUE(server.started());
+    const std::string url = server.LineStartingWith("listening on ");
+    ASSERT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << server.output();
+    EXPECT_EQ(url.back(), '/');
+    EXPECT_EQ(RawGet(PortOf(url), "GET", "/KavoAnalytics/com.example.rescue.json").status, 200);
+    server.Signal(signal);
+    EXPECT_EQ(server.Wait(), 0) << "signal " << signal << "\n" << server.output();
+    EXPECT_NE(server.output().find("GET /KavoAnalytics/com.example.rescue.json 200 "), std::string::npos) << server.output();
+    EXPECT_NE(server.output().find("\nstopped\n"), std::string::npos) << server.output();
+  }
+}
+
+TEST(ServerProgramTest, ACommandLineItCannotUseIsRefusedWithItsUsage) {
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {{}, 2, "give either --content DIR"},
+      {{"--content"}, 2, "--content needs a value"},
+      {{"--content", kContent, "--check", kContent}, 2, "give either"},
+      {{"--content", kContent, "--port", "80x"}, 2, "--port needs a number"},
+      {{"--content", kContent, "--port", "70000"}, 2, "--port needs a number"},
+      {{"--content", kContent, "--tls-cert", "c.pem"}, 2, "--tls-cert and --tls-key go together"},
+      {{"--content", kContent, "--verbose"}, 2, "unknown argument --verbose"},
+      {{"--check", kContent, "--port", "0"}, 2, "--check takes only --identifier"},
+      {{"--content", "/nonexistent/rescue-content", "--port", "0"}, 1, "the content folder does not exist"},
+      {{"--content", kContent, "--port", "0", "--tls-cert", "/nonexistent/c.pem", "--tls-key", "/nonexistent/k.pem"}, 1,
+       "cannot use the certificate"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{RESCUE_SERVER_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Child run(argv);
+    EXPECT_EQ(run.Wait(), c.exitCode) << run.output();
+    EXPECT_NE(run.output().find(c.says), std::string::npos) << run.output();
+  }
+}
+
+TEST(ServerProgramTest, ServesOverHttpsWithTheGivenCertificate) {
+  rescue::testing::TestCertificate certificate;
+  Child server({RESCUE_SERVER_BINARY, "--content", kContent, "--port", "0", "--tls-cert", certificate.certificateFile(),
+                "--tls-key", certificate.keyFile()});
+  const std::string url = server.LineStartingWith("listening on ");
+  ASSERT_EQ(url.rfind("https://127.0.0.1:", 0), 0u) << server.output();
+  httplib::SSLClient client("127.0.0.1", PortOf(url));
+  client.set_ca_cert_path(certificate.certificateFile().c_str());
+  client.enable_server_certificate_verification(true);
+  client.set_read_timeout(10, 0);
+  const auto answer = client.Get("/CrossPromotion/EnableController.php?unique_identifier=com.example.rescue");
+  ASSERT_TRUE(answer) << httplib::to_string(answer.error());
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(answer->body, "1");
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.Wait(), 0) << server.output();
+}
+
+// Plain http on loopback, and https with the game trusting the server's certificate authority.
+TEST(ServerProgramTest, TheGameTakesItsDocumentsFromTheServerWithTheDemoContent) {
+  rescue::testing::TestCertificate certificate;
+  for (const bool tls : {false, true}) {
+    std::vector<std::string> serverArgs{RESCUE_SERVER_BINARY, "--content", kContent, "--port", "0"};
+    std::vector<std::string> gameArgs{RESCUE_BINARY, "--headless", "--script",
+                                      std::string(RESCUE_SOURCE_DIR) + "/tests/server/end_to_end.scn"};
+    if (tls) {
+      serverArgs.insert(serverArgs.end(), {"--tls-cert", certificate.certificateFile(), "--tls-key", certificate.keyFile()});
+      gameArgs.insert(gameArgs.end(), {"--config-ca", certificate.certificateFile()});
+    }
+    Child server(serverArgs);
+    const std::string url = server.LineStartingWith("listening on ");
+    ASSERT_EQ(url.rfind(tls ? "https://" : "http://", 0), 0u) << server.output();
+
+    const auto data = engine::MakeTemporaryDataFolder();
+    gameArgs.insert(gameArgs.end(), {"--config-host", url, "--data-dir", data.string()});
+    Child game(gameArgs);
+    const int gameExit = game.Wait();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    EXPECT_EQ(gameExit, 0) << (tls ? "https" : "http") << "\n" << game.output();
+    EXPECT_NE(game.output().find("every expectation holds"), std::string::npos) << game.output();
+
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.Wait(), 0);
+    for (const char* line : {"GET /AdsMediation/com.example.rescue.json 200 ", "GET /KavoAnalytics/com.example.rescue.json 200 "})
+      EXPECT_NE(server.output().find(line), std::string::npos) << line << " missing in\n" << server.output();
+  }
+}
+
+}  // namespace
