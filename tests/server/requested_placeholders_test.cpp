@@ -20,6 +20,8 @@ TEST(RequestedPlaceholdersTest, NameExactlyThePlaceholdersTheGamesCodeAsksFor) {
     const std::filesystem::path folder = std::filesystem::path(RESCUE_SOURCE_DIR) / layer;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       if (entry.path().extension() != ".cpp") continue;
+      // The maker's demo scene tries placeholders of its own; the game never asks for them.
+      if (entry.path().filename().string().find("demo") != std::string::npos) continue;
       std::ifstream in(entry.path());
       std::stringstream text;
       text << in.rdbuf();
