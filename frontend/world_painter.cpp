@@ -6,8 +6,10 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/render.h"
+#include "engine/time/time.h"
 #include "frontend/polygon.h"
 #include "frontend/sdl_color.h"
+#include "frontend/shape_looks.h"
 #include "frontend/world_view.h"
 
 namespace frontend {
@@ -69,6 +71,12 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
                    [](const engine::ShapeRenderer* a, const engine::ShapeRenderer* b) { return a->order < b->order; });
 
   const int labelPixels = std::max(10, kLabelPixels * height / 720);
+  struct Labelled {
+    const engine::ShapeRenderer* shape;
+    SDL_FPoint centre;
+    float width, length;
+  };
+  std::vector<Labelled> labelled;
   for (const engine::ShapeRenderer* shape : shapes) {
     const engine::Transform& t = shape->transform();
     const Vec3 position = t.position();
@@ -80,7 +88,16 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
     const SDL_Color fill = ToSdl(colour);
     const SDL_Color edge = ToSdl(Shade(colour, 0.55f));
     const float yaw = t.yaw();
+    const ShapePlace place{view, position, yaw, w, h};
     switch (shape->shape) {
+      case engine::Shape::Car: PaintCar(renderer_, place, colour, shape->accent); break;
+      case engine::Shape::Helicopter:
+        PaintHelicopter(renderer_, place, colour, shape->accent, shape->altitude, engine::Time::unscaledTime());
+        break;
+      case engine::Shape::Walker: PaintWalker(renderer_, place, colour); break;
+      case engine::Shape::Building: PaintBuilding(renderer_, place, colour); break;
+      case engine::Shape::Road: PaintRoad(renderer_, place, colour); break;
+      case engine::Shape::Lane: PaintLane(renderer_, place, colour); break;
       case engine::Shape::Box: {
         const auto outline = Project(BoxOutline(w, h), position, yaw, view);
         FillConvex(renderer_, outline, fill);
@@ -102,15 +119,31 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
         break;
     }
 
-    if (shape->label.empty()) continue;
+    if (shape->progress >= 0) PaintProgressRing(renderer_, {view, position, view.cameraYaw(), w, h}, shape->progress);
+
+    if (!shape->label.empty()) labelled.push_back({shape, centre, w, h});
+  }
+
+  // Names go over every shape, so that falling stones or a parked car never hide what a place is.
+  for (const Labelled& l : labelled) {
     TextRequest request;
-    request.text = shape->label;
+    request.text = l.shape->label;
     request.pixelSize = labelPixels;
     request.bold = true;
-    if (auto text = texts_.Get(request)) {
-      const SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
-      texts_.Draw(*text, centre.x - text->width / 2.0f, centre.y - text->height / 2.0f, ink);
+    auto text = texts_.Get(request);
+    if (!text) continue;
+    const engine::Color colour = l.shape->shownColor();
+    float x = l.centre.x - text->width / 2.0f, y = l.centre.y - text->height / 2.0f;
+    SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
+    if (l.shape->shape == engine::Shape::Walker) {
+      // Above the person, on a dark tag: the body shows its facing and stays uncovered.
+      y = l.centre.y - std::max(l.width, l.length) * view.pixelsPerUnit() * 0.7f - text->height;
+      const SDL_FRect tag{x - 3, y - 1, text->width + 6.0f, text->height + 2.0f};
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
+      SDL_RenderFillRectF(renderer_, &tag);
+      ink = SDL_Color{250, 250, 250, 255};
     }
+    texts_.Draw(*text, x, y, ink);
   }
 }
 

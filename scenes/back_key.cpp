@@ -5,12 +5,10 @@
 
 namespace rescue::scenes {
 
-void BackKey::Update() {
-  if (!engine::Input::GetKeyDown(engine::Key::Escape)) return;
-  if (engine::Button* button = Target()) button->Press();
-}
+namespace {
 
-engine::Button* BackKey::Target() const {
+engine::Button* FirstShown(const std::vector<engine::Ref<engine::GameObject>>& blockers,
+                           const std::vector<engine::Ref<engine::Button>>& buttons) {
   for (const auto& blocker : blockers)
     if (engine::GameObject* o = blocker.Get(); o && o->activeInHierarchy()) return nullptr;
   for (const auto& ref : buttons) {
@@ -19,5 +17,20 @@ engine::Button* BackKey::Target() const {
   }
   return nullptr;
 }
+
+}  // namespace
+
+void BackKey::Update() {
+  // One key a frame: a press that opens a panel must not also press that panel's button.
+  if (engine::Input::GetKeyDown(engine::Key::Escape)) {
+    if (engine::Button* button = Target()) button->Press();
+  } else if (engine::Input::GetKeyDown(engine::Key::Return)) {
+    if (engine::Button* button = ConfirmTarget()) button->Press();
+  }
+}
+
+engine::Button* BackKey::Target() const { return FirstShown(blockers, buttons); }
+
+engine::Button* BackKey::ConfirmTarget() const { return FirstShown(confirmBlockers, confirms); }
 
 }  // namespace rescue::scenes

@@ -26,7 +26,8 @@ void BuildCutScene(engine::Scene& scene) {
   PaintedChild(set, "Wreck", {6, 0, 1}, engine::Shape::Box, {2, 4}, {0.4f, 0.4f, 0.45f, 1}, 2, "CRASH");
   PaintedChild(set, "Fire", {8, 0, 3}, engine::Shape::Circle, {3, 3}, {1, 0.45f, 0.1f, 1}, 1);
 
-  GameObject& ambulance = PaintedChild(set, "ambulance", {-45, 0, -2}, engine::Shape::Box, {4.2f, 2}, Color::White(), 3, "+");
+  GameObject& ambulance = PaintedChild(set, "ambulance", {-45, 0, -2}, engine::Shape::Car, {2, 4.2f}, Color::White(), 3, "+");
+  ambulance.transform.SetYaw(90);  // facing east, the way it drives
 
   // The bystander who runs off when the enemies come, and the enemies themselves.
   GameObject& character = PaintedChild(set, "characterDisable", {4, 0, 6}, engine::Shape::Circle, {0.9f, 0.9f},

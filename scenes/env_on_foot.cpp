@@ -24,8 +24,8 @@ OnFoot BuildOnFoot(engine::Scene& scene, int mode) {
   out.player->AddComponent<PlayerTrigger>();
   out.player->AddComponent<HealthUp_Script>();
   auto& body = out.player->AddComponent<engine::ShapeRenderer>();
-  body.shape = engine::Shape::Circle;
-  body.size = {0.9f, 0.9f};
+  body.shape = engine::Shape::Walker;
+  body.size = {1.1f, 1.1f};
   body.color = mode == 0 ? engine::Color{0.2f, 0.55f, 0.95f, 1} : engine::Color{0.35f, 0.45f, 0.25f, 1};
   body.order = 4;
   body.label = "YOU";

@@ -178,8 +178,13 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
   b2FixtureDef def;
   if (kind == ShapeKind::Box) {
     const auto& bc = static_cast<const BoxCollider&>(c);
-    box.SetAsBox(Extent(bc.size.x, scale.x, c) / 2, Extent(bc.size.z, scale.y, c) / 2, localCenter,
-                 offset.q.GetAngle());
+    const float hx = Extent(bc.size.x, scale.x, c) / 2, hz = Extent(bc.size.z, scale.y, c) / 2;
+    // Box2D rounds a polygon by its skin radius: shrink the core so the outer size stays.
+    const float corner = std::isfinite(bc.cornerRadius)
+                             ? std::clamp(bc.cornerRadius * std::max(scale.x, scale.y), 0.0f, 0.9f * std::min(hx, hz))
+                             : 0.0f;
+    box.SetAsBox(hx - corner, hz - corner, localCenter, offset.q.GetAngle());
+    if (corner > b2_polygonRadius) box.m_radius = corner;
     def.shape = &box;
     s.size = bc.size;
   } else {

@@ -125,7 +125,10 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1, 1, 1};  // x and z are used
+  Vec3 size{1, 1, 1};
+  // Rounds the box's corners in the ground plane by this radius (world units, kept within half
+  // the shorter side), so a body that clips a corner slides round it. The outer size is kept.
+  float cornerRadius = 0;  // x and z are used
 };
 
 class CircleCollider : public Collider {
