@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
+
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -15,10 +20,12 @@
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
 #include "frontend/canvas_space.h"
+#include "frontend/gamepad.h"
 #include "frontend/keyboard.h"
 #include "frontend/mixer_audio_backend.h"
 #include "frontend/overlay_layout.h"
 #include "frontend/overlay_painter.h"
+#include "frontend/pad_fade.h"
 #include "frontend/picture_textures.h"
 #include "frontend/png_writer.h"
 #include "frontend/pointer_input.h"
@@ -33,7 +40,7 @@ namespace {
 
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
 constexpr int kDefaultFrameRate = 60;
 constexpr int kHighestFrameRate = 240;
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so that the
@@ -44,6 +51,23 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
   if (s.size() < suffix.size()) return false;
   return std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(),
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// Where F12 puts its pictures: the user's Pictures folder when there is one, else the folder the
+// game was started in.
+std::string ScreenshotPath() {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string folder = ".";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    const std::string pictures = std::string(home) + "/Pictures";
+    struct stat info {};
+    if (stat(pictures.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) folder = pictures;
+  }
+  return folder + "/rescue-" + stamp + ".png";
 }
 
 std::vector<UiNode> CurrentUi() {
@@ -65,6 +89,18 @@ struct Window::Impl {
   std::shared_ptr<MixerAudioBackend> audio;
   bool closed = false;
   bool minimized = false;
+  bool unfocused = false;
+  bool pausedByWindow = false;  // OnApplicationPause(true) was sent for focus loss or minimising
+
+  // Keys held on the keyboard and on the gamepads, merged into the engine's keys.
+  KeySet keyboardKeys{};
+  KeySet padKeys{};
+  std::vector<SDL_GameController*> pads;
+  PadFade padFade;
+
+  // The F3 overlay: the last frames' update and drawing times, smoothed.
+  bool statsShown = false;
+  double updateMs = 0, drawMs = 0;
 
   std::function<OverlayView(bool)> overlaySource;
   bool debuggerWanted = false;  // asked for before the overlay allowed it
@@ -77,6 +113,7 @@ struct Window::Impl {
 
   ~Impl() {
     pointer.Cancel();
+    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
     if (audio && &engine::Audio::backend() == audio.get()) engine::Audio::SetBackend(nullptr);
     audio.reset();
     texts.reset();
@@ -114,7 +151,81 @@ struct Window::Impl {
   }
 
   void ReleaseKeys() {
+    keyboardKeys.fill(false);
+    padKeys.fill(false);
     for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) engine::Input::SetKey(static_cast<engine::Key>(k), false);
+  }
+
+  void FeedKey(engine::Key k) {
+    const auto i = static_cast<std::size_t>(k);
+    engine::Input::SetKey(k, keyboardKeys[i] || padKeys[i]);
+  }
+
+  // Reads every open pad and feeds the keys that changed.
+  void ReadPads() {
+    PadState merged;
+    for (SDL_GameController* pad : pads) {
+      auto axis = [pad](SDL_GameControllerAxis a) { return AxisValue(SDL_GameControllerGetAxis(pad, a)); };
+      auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+      const float x = axis(SDL_CONTROLLER_AXIS_LEFTX), y = axis(SDL_CONTROLLER_AXIS_LEFTY);
+      if (std::abs(x) > std::abs(merged.leftX)) merged.leftX = x;
+      if (std::abs(y) > std::abs(merged.leftY)) merged.leftY = y;
+      merged.leftTrigger = std::max(merged.leftTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+      merged.rightTrigger = std::max(merged.rightTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+      merged.dpadLeft |= button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+      merged.dpadRight |= button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+      merged.dpadUp |= button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+      merged.dpadDown |= button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+      merged.a |= button(SDL_CONTROLLER_BUTTON_A);
+      merged.b |= button(SDL_CONTROLLER_BUTTON_B);
+      merged.start |= button(SDL_CONTROLLER_BUTTON_START);
+    }
+    const KeySet now = modalUp ? KeySet{} : KeysForPad(merged);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == padKeys[i]) continue;
+      padKeys[i] = now[i];
+      if (now[i]) padFade.mouseDriving = false;
+      FeedKey(static_cast<engine::Key>(i));
+    }
+  }
+
+  void AddPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+      pads.push_back(pad);
+      const char* name = SDL_GameControllerName(pad);
+      engine::Log::Info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+    }
+  }
+
+  void RemovePad(SDL_JoystickID id) {
+    for (auto it = pads.begin(); it != pads.end(); ++it) {
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
+      SDL_GameControllerClose(*it);
+      pads.erase(it);
+      engine::Log::Info("Gamepad disconnected");
+      return;
+    }
+  }
+
+  void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      engine::Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+  }
+
+  // Keys the window itself handles (F3, F11, F12); true when the game must not see the key.
+  bool WindowKey(const SDL_KeyboardEvent& key, Window& owner) {
+    if (key.type != SDL_KEYDOWN) {
+      return key.keysym.scancode == SDL_SCANCODE_F3 || key.keysym.scancode == SDL_SCANCODE_F11 ||
+             key.keysym.scancode == SDL_SCANCODE_F12;
+    }
+    switch (key.keysym.scancode) {
+      case SDL_SCANCODE_F3: statsShown = !statsShown; return true;
+      case SDL_SCANCODE_F11: ToggleFullscreen(); return true;
+      case SDL_SCANCODE_F12: owner.SaveScreenshot(ScreenshotPath()); return true;
+      default: return false;
+    }
   }
 
   OverlayLayout Layout() const {
@@ -173,8 +284,34 @@ struct Window::Impl {
     return action != OverlayKeyAction::PassThrough;
   }
 
+  void PaintStats(int w, int h) {
+    char line[96];
+    const double total = updateMs + drawMs;
+    std::snprintf(line, sizeof line, "frame %.2f ms (%.0f fps)  update %.2f ms  drawing %.2f ms", total,
+                  total > 0 ? 1000.0 / total : 0.0, updateMs, drawMs);
+    TextRequest request;
+    request.text = line;
+    request.pixelSize = std::max(12, 16 * h / 720);
+    if (auto text = texts->Get(request)) {
+      const SDL_FRect back{6, static_cast<float>(h) - text->height - 14.0f, text->width + 12.0f, text->height + 8.0f};
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 190);
+      SDL_RenderFillRectF(renderer, &back);
+      texts->Draw(*text, back.x + 6, back.y + 4, SDL_Color{140, 255, 140, 255});
+    }
+    (void)w;
+  }
+
   void SendPause(bool paused) {
     if (engine::Engine* e = engine::Engine::TryCurrent()) e->SendApplicationPause(paused);
+  }
+
+  // The game is paused while the window is minimised or another window has the focus, and
+  // resumed once neither holds; each change is sent once.
+  void UpdatePause() {
+    const bool away = minimized || unfocused;
+    if (away == pausedByWindow) return;
+    pausedByWindow = away;
+    SendPause(away);
   }
 
   void OnWindowEvent(const SDL_WindowEvent& w) {
@@ -184,16 +321,25 @@ struct Window::Impl {
         // Keys let go while another window has the focus would otherwise stay held.
         ReleaseKeys();
         pointer.Cancel();
+        unfocused = true;
+        UpdatePause();
         break;
-      case SDL_WINDOWEVENT_LEAVE: pointer.Leave(); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        unfocused = false;
+        UpdatePause();
+        break;
+      case SDL_WINDOWEVENT_LEAVE:
+        pointer.Leave();
+        padFade.pointerKnown = false;
+        break;
       case SDL_WINDOWEVENT_MINIMIZED:
-        if (!minimized) SendPause(true);
         minimized = true;
+        UpdatePause();
         break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED:
-        if (minimized) SendPause(false);
         minimized = false;
+        UpdatePause();
         break;
       default: break;
     }
@@ -247,9 +393,16 @@ bool Window::PumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (s.WindowKey(e.key, *this)) break;
         if (s.OverlayKey(e.key)) break;
-        if (auto key = KeyForScancode(e.key.keysym.scancode)) engine::Input::SetKey(*key, e.type == SDL_KEYDOWN);
+        if (auto key = KeyForScancode(e.key.keysym.scancode)) {
+          s.keyboardKeys[static_cast<std::size_t>(*key)] = e.type == SDL_KEYDOWN;
+          if (e.type == SDL_KEYDOWN) s.padFade.mouseDriving = false;
+          s.FeedKey(*key);
+        }
         break;
+      case SDL_CONTROLLERDEVICEADDED: s.AddPad(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: s.RemovePad(e.cdevice.which); break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT || s.OverlayMouse(true, e.button.x, e.button.y)) break;
         s.pointer.Down(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
@@ -262,6 +415,9 @@ bool Window::PumpEvents() {
         if (s.debuggerOpen) s.debuggerScroll -= 3 * e.wheel.y;
         break;
       case SDL_MOUSEMOTION:
+        s.padFade.pointerKnown = true;
+        s.padFade.pointer = s.CanvasPoint(e.motion.x, e.motion.y);
+        s.padFade.mouseDriving = true;
         // A free pointer only moves the hover look, which the painter finds once a frame.
         if (s.pointer.down())
           s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
@@ -271,6 +427,7 @@ bool Window::PumpEvents() {
       default: break;
     }
   }
+  s.ReadPads();
   return !s.closed && !engine::Application::quitRequested();
 }
 
@@ -288,7 +445,7 @@ void Window::Present(engine::Engine& engine) {
   WorldPainter(s.renderer, *s.texts).Paint(engine, w, h);
   UiPainter ui(s.renderer, *s.texts, *s.pictures);
   const std::vector<UiNode> nodes = CollectUi(engine);
-  ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes));
+  ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes), &s.padFade);
   ui.PaintGuiLabels(engine.gui());
   if (s.overlaySource) {
     s.overlay = s.overlaySource(s.debuggerOpen || s.debuggerWanted);
@@ -308,6 +465,7 @@ void Window::Present(engine::Engine& engine) {
     s.debuggerScroll =
         OverlayPainter(s.renderer, *s.texts).Paint(s.overlay, OverlayLayout(w, h), s.debuggerOpen, s.debuggerScroll);
   }
+  if (s.statsShown) s.PaintStats(w, h);
   s.texts->EndFrame();
   s.pictures->EndFrame();
 
@@ -328,8 +486,15 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
     last = frameStart;
 
     if (impl_->pointer.down()) impl_->pointer.Refresh(CollectUi(engine));
+    const auto stepStart = Clock::now();
     engine.Step(dt);
+    const auto drawStart = Clock::now();
     Present(engine);
+    const auto drawEnd = Clock::now();
+    // Smoothed over about half a second, so the figures can be read.
+    auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    impl_->updateMs += (ms(drawStart - stepStart) - impl_->updateMs) * 0.05;
+    impl_->drawMs += (ms(drawEnd - drawStart) - impl_->drawMs) * 0.05;
     if (keepGoing && !keepGoing()) break;
 
     int fps = engine::Application::targetFrameRate();

@@ -83,6 +83,8 @@ void CarController::FixedUpdate() {
   } else {
     along = TowardZero(along, rollingDeceleration * dt);
   }
+  // Space is the brake alone: it slows the car whichever way it rolls and never reverses it.
+  if (canControl && engine::Input::GetKey(engine::Key::Space)) along = TowardZero(along, brakeDeceleration * dt);
   along = std::clamp(along, -maxReverseSpeed, maxSpeed);
   sideways *= 1 - std::clamp(lateralGrip, 0.0f, 1.0f);
   rb->SetVelocity(forward * along + right * sideways);
