@@ -20,7 +20,8 @@ OnFoot BuildOnFoot(engine::Scene& scene, int mode) {
   out.root->SetActive(false);
 
   out.player = &out.root->CreateChild("Player");
-  kits::PlayerWalker::AddTo(*out.player);
+  // Walks where the player presses on screen; the on-foot camera keeps north up.
+  kits::PlayerWalker::AddTo(*out.player).screenRelative = true;
   out.player->AddComponent<PlayerTrigger>();
   out.player->AddComponent<HealthUp_Script>();
   auto& body = out.player->AddComponent<engine::ShapeRenderer>();
