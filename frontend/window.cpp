@@ -20,6 +20,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
 #include "frontend/canvas_space.h"
+#include "frontend/focus_pause.h"
 #include "frontend/gamepad.h"
 #include "frontend/keyboard.h"
 #include "frontend/mixer_audio_backend.h"
@@ -88,9 +89,7 @@ struct Window::Impl {
   PointerInput pointer;
   std::shared_ptr<MixerAudioBackend> audio;
   bool closed = false;
-  bool minimized = false;
-  bool unfocused = false;
-  bool pausedByWindow = false;  // OnApplicationPause(true) was sent for focus loss or minimising
+  FocusPause focusPause;
 
   // Keys held on the keyboard and on the gamepads, merged into the engine's keys.
   KeySet keyboardKeys{};
@@ -305,13 +304,8 @@ struct Window::Impl {
     if (engine::Engine* e = engine::Engine::TryCurrent()) e->SendApplicationPause(paused);
   }
 
-  // The game is paused while the window is minimised or another window has the focus, and
-  // resumed once neither holds; each change is sent once.
-  void UpdatePause() {
-    const bool away = minimized || unfocused;
-    if (away == pausedByWindow) return;
-    pausedByWindow = away;
-    SendPause(away);
+  void Send(std::optional<bool> paused) {
+    if (paused) SendPause(*paused);
   }
 
   void OnWindowEvent(const SDL_WindowEvent& w) {
@@ -321,26 +315,16 @@ struct Window::Impl {
         // Keys let go while another window has the focus would otherwise stay held.
         ReleaseKeys();
         pointer.Cancel();
-        unfocused = true;
-        UpdatePause();
+        Send(focusPause.Focused(false));
         break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        unfocused = false;
-        UpdatePause();
-        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: Send(focusPause.Focused(true)); break;
       case SDL_WINDOWEVENT_LEAVE:
         pointer.Leave();
         padFade.pointerKnown = false;
         break;
-      case SDL_WINDOWEVENT_MINIMIZED:
-        minimized = true;
-        UpdatePause();
-        break;
+      case SDL_WINDOWEVENT_MINIMIZED: Send(focusPause.Minimized(true)); break;
       case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-        minimized = false;
-        UpdatePause();
-        break;
+      case SDL_WINDOWEVENT_MAXIMIZED: Send(focusPause.Minimized(false)); break;
       default: break;
     }
   }
