@@ -15,6 +15,7 @@
 #include "kits/heli/heli_controls.h"
 #include "scenes/back_key.h"
 #include "scenes/complete_panel_stars.h"
+#include "scenes/hud_counters.h"
 #include "scenes/settings_ui.h"
 #include "scenes/ui_art.h"
 
@@ -87,14 +88,13 @@ GameObject& Layer(GameObject& parent, std::string name, bool active) {
 void BuildHud(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& out) {
   GameObject& hud = engine::UiPanel(ui, "hud", kTop, {0, 40}, {engine::kCanvasWidth, 80}, {0, 0, 0, 0.35f});
   engine::UiText(hud, "timeLabel", "TIME", kTop, {0, 12}, {200, 24}, 18);
-  // Dashes until the level starts and the mission controller writes the real values.
-  out.timerText = &engine::UiText(hud, "timerText", "--", kTop, {0, 48}, {200, 48}, 40);
+  out.timerText = &engine::UiText(hud, "timerText", "", kTop, {0, 48}, {200, 48}, 40);
   engine::UiText(hud, "patientsLabel", "PATIENTS", kTopLeft, {90, 12}, {160, 24}, 18);
-  pause.patientsCounterText = &engine::UiText(hud, "patientsCounterText", "-", kTopLeft, {90, 48}, {160, 40}, 32);
+  pause.patientsCounterText = &engine::UiText(hud, "patientsCounterText", "0/0", kTopLeft, {90, 48}, {160, 40}, 32);
   engine::UiText(hud, "checkpointsLabel", "CHECKPOINTS", kTopLeft, {290, 12}, {200, 24}, 18);
-  pause.CompletedCheckPointTxt = &engine::UiText(hud, "CompletedCheckPointTxt", "-", kTopLeft, {260, 48}, {50, 40}, 32);
+  pause.CompletedCheckPointTxt = &engine::UiText(hud, "CompletedCheckPointTxt", "0", kTopLeft, {260, 48}, {50, 40}, 32);
   engine::UiText(hud, "checkpointsOf", "/", kTopLeft, {290, 48}, {20, 40}, 32);
-  pause.GivenCheckPointTxt = &engine::UiText(hud, "GivenCheckPointTxt", "-", kTopLeft, {320, 48}, {50, 40}, 32);
+  pause.GivenCheckPointTxt = &engine::UiText(hud, "GivenCheckPointTxt", "0", kTopLeft, {320, 48}, {50, 40}, 32);
   // Left of the mini-map, which has the top-right corner.
   engine::UiButton(hud, "PausePanel", "PAUSE", kTopRight, {-300, 40}, {130, 56}, Call(pause, &Pause::PausePanel));
   engine::UiButton(hud, "SwitchPanel", "CONTROLS", kTopRight, {-450, 40}, {150, 56},
@@ -266,6 +266,13 @@ EnvUi BuildEnvUi(engine::Scene& scene, GameObject* isCamEnable) {
   BuildHud(ui, pause, controls, out);
   BuildControls(ui, pause, out);
   BuildPanels(ui, pause, controls, out);
+  auto& counters = ui.FindChild("hud")->AddComponent<HudCounters>();
+  counters.objective = pause.objectiveWait;
+  for (GameObject* figure : {&out.timerText->gameObject(), &pause.patientsCounterText->gameObject(),
+                             &pause.CompletedCheckPointTxt->gameObject(), &pause.GivenCheckPointTxt->gameObject()})
+    counters.figures.push_back(figure);
+  for (const char* label : {"checkpointsOf", "timeLabel", "patientsLabel", "checkpointsLabel"})
+    if (GameObject* o = ui.FindChild("hud")->FindChild(label)) counters.figures.push_back(o);
   AddBackKey(ui, pause, controls, out);
   return out;
 }
