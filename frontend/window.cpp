@@ -304,8 +304,11 @@ struct Window::Impl {
     if (engine::Engine* e = engine::Engine::TryCurrent()) e->SendApplicationPause(paused);
   }
 
+  // While the window is away the game runs no frames, as a phone's paused app does, and is silent.
   void Send(std::optional<bool> paused) {
-    if (paused) SendPause(*paused);
+    if (!paused) return;
+    if (audio) audio->SetWindowAway(*paused);
+    SendPause(*paused);
   }
 
   void OnWindowEvent(const SDL_WindowEvent& w) {
@@ -465,6 +468,12 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (PumpEvents()) {
+    if (impl_->focusPause.paused()) {
+      // Nothing runs until the window is back; the time away is not game time.
+      SDL_WaitEventTimeout(nullptr, 200);
+      last = Clock::now();
+      continue;
+    }
     const auto frameStart = Clock::now();
     const double dt = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, kLongestFrameSeconds);
     last = frameStart;
