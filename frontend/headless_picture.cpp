@@ -44,45 +44,86 @@ std::uint32_t Picture::RgbAt(int x, int y) const {
   return (std::uint32_t{rgba[i]} << 16) | (std::uint32_t{rgba[i + 1]} << 8) | rgba[i + 2];
 }
 
-std::optional<Picture> PaintHeadless(engine::Engine& engine, int width, int height) {
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
-      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
-  if (!surface) {
+struct HeadlessPainter::Impl {
+  int width = 1, height = 1;
+  std::unique_ptr<SDL_Surface, SurfaceDeleter> surface;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+  // The caches hold textures of the renderer: declared after it, so they go first.
+  std::unique_ptr<TextCache> texts;
+  std::unique_ptr<PictureTextures> pictures;
+};
+
+HeadlessPainter::HeadlessPainter(int width, int height) : impl_(std::make_unique<Impl>()) {
+  Impl& s = *impl_;
+  s.width = std::max(width, 1);
+  s.height = std::max(height, 1);
+  // ARGB8888: the format SDL's software drawing has its fast paths for.
+  s.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!s.surface) {
     engine::Log::Warning(std::string("No picture: ") + SDL_GetError());
-    return std::nullopt;
+    return;
   }
-  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateSoftwareRenderer(surface.get()));
-  if (!renderer) {
+  s.renderer.reset(SDL_CreateSoftwareRenderer(s.surface.get()));
+  if (!s.renderer) {
     engine::Log::Warning(std::string("No picture: no software renderer: ") + SDL_GetError());
-    return std::nullopt;
+    return;
   }
-  SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
-  {
-    // The caches hold textures of this renderer: they go before it.
-    TextCache texts(renderer.get(), kRegularFont, kBoldFont);
-    PictureTextures pictures(renderer.get());
-    engine.gui().screenWidth = width;
-    engine.gui().screenHeight = height;
-    WorldPainter(renderer.get(), texts).Paint(engine, width, height);
-    UiPainter ui(renderer.get(), texts, pictures);
-    // No pointer and no mouse in use: the driving pads show as on a desktop driven by keys.
-    const PadFade keysDrive;
-    ui.PaintCanvases(CollectUi(engine), CanvasSpace(width, height), nullptr, nullptr, &keysDrive);
-    ui.PaintGuiLabels(engine.gui());
-    SDL_RenderPresent(renderer.get());
-  }
+  SDL_SetRenderDrawBlendMode(s.renderer.get(), SDL_BLENDMODE_BLEND);
+  s.texts = std::make_unique<TextCache>(s.renderer.get(), kRegularFont, kBoldFont);
+  s.pictures = std::make_unique<PictureTextures>(s.renderer.get());
+}
+
+HeadlessPainter::~HeadlessPainter() {
+  impl_->texts.reset();
+  impl_->pictures.reset();
+}
+
+bool HeadlessPainter::ok() const { return impl_->renderer != nullptr; }
+
+bool HeadlessPainter::Paint(engine::Engine& engine) {
+  if (!ok()) return false;
+  Impl& s = *impl_;
+  SDL_Renderer* r = s.renderer.get();
+  engine.gui().screenWidth = s.width;
+  engine.gui().screenHeight = s.height;
+  WorldPainter(r, *s.texts).Paint(engine, s.width, s.height);
+  UiPainter ui(r, *s.texts, *s.pictures);
+  // No pointer and no mouse in use: the driving pads show as on a desktop driven by keys.
+  const PadFade keysDrive;
+  ui.PaintCanvases(CollectUi(engine), CanvasSpace(s.width, s.height), nullptr, nullptr, &keysDrive);
+  ui.PaintGuiLabels(engine.gui());
+  SDL_RenderPresent(r);  // every queued drawing lands in the surface before a cache lets go
+  s.texts->EndFrame();
+  s.pictures->EndFrame();
+  return true;
+}
+
+Picture HeadlessPainter::Read() const {
+  const Impl& s = *impl_;
   Picture picture;
-  picture.width = width;
-  picture.height = height;
-  picture.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
-    std::copy(row, row + static_cast<std::ptrdiff_t>(width) * 4, picture.rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4);
+  if (!s.surface) return picture;
+  picture.width = s.width;
+  picture.height = s.height;
+  picture.rgba.resize(static_cast<std::size_t>(s.width) * s.height * 4);
+  for (int y = 0; y < s.height; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s.surface->pixels) +
+                                                             static_cast<std::ptrdiff_t>(y) * s.surface->pitch);
+    std::uint8_t* out = picture.rgba.data() + static_cast<std::size_t>(y) * s.width * 4;
+    for (int x = 0; x < s.width; ++x) {
+      const std::uint32_t argb = row[x];
+      out[4 * x] = static_cast<std::uint8_t>(argb >> 16);
+      out[4 * x + 1] = static_cast<std::uint8_t>(argb >> 8);
+      out[4 * x + 2] = static_cast<std::uint8_t>(argb);
+      out[4 * x + 3] = 255;  // what a screen shows is opaque
+    }
   }
-  for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
   return picture;
+}
+
+std::optional<Picture> PaintHeadless(engine::Engine& engine, int width, int height) {
+  HeadlessPainter painter(width, height);
+  if (!painter.Paint(engine)) return std::nullopt;
+  return painter.Read();
 }
 
 bool SavePicture(const Picture& picture, const std::string& path) {

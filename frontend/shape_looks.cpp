@@ -25,6 +25,15 @@ Color Lighter(Color c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) *
 
 std::vector<Vec2> Rect(float x0, float z0, float x1, float z1) { return {{x0, z0}, {x0, z1}, {x1, z1}, {x1, z0}}; }
 
+// A rim of `width` round the inside of the rectangle (-hw, -hl)..(hw, hl), as four strips, so the
+// inside is left for what is painted there next.
+void Rim(SDL_Renderer* r, const ShapePlace& at, float hw, float hl, float width, SDL_Color colour) {
+  FillLocal(r, at, Rect(-hw, -hl, hw, -hl + width), colour);
+  FillLocal(r, at, Rect(-hw, hl - width, hw, hl), colour);
+  FillLocal(r, at, Rect(-hw, -hl + width, -hw + width, hl - width), colour);
+  FillLocal(r, at, Rect(hw - width, -hl + width, hw, hl - width), colour);
+}
+
 std::vector<Vec2> Ellipse(float cx, float cz, float rx, float rz, int segments = 20) {
   std::vector<Vec2> points;
   points.reserve(segments);
@@ -160,11 +169,17 @@ void PaintWalker(SDL_Renderer* r, const ShapePlace& at, Color body) {
 void PaintBuilding(SDL_Renderer* r, const ShapePlace& at, Color body) {
   const float hw = at.width / 2, hl = at.length / 2;
   const float cast = std::min(hw, hl) * 0.12f;
-  FillLocal(r, Shifted(at, cast, -cast), Rect(-hw, -hl, hw, hl), SDL_Color{0, 0, 0, 70});
+  // The shadow falls to the south-east; only the L the building leaves uncovered is painted.
+  const SDL_Color shadow{0, 0, 0, 70};
+  const ShapePlace cast_at = Shifted(at, cast, -cast);
+  // In the shifted frame the building covers x up to hw - cast and z from -hl + cast.
+  FillLocal(r, cast_at, Rect(hw - cast, -hl, hw, hl), shadow);
+  FillLocal(r, cast_at, Rect(-hw, -hl, hw - cast, -hl + cast), shadow);
   const SDL_Color edge = Sdl(Shade(body, 0.4f), 1);
   // The walls' tops as a darker rim, the roof a step lighter inside it.
-  FillAndOutline(r, at, Rect(-hw, -hl, hw, hl), Sdl(Shade(body, 0.72f)), edge);
   const float inset = std::min(hw, hl) * 0.1f;
+  Rim(r, at, hw, hl, inset, Sdl(Shade(body, 0.72f)));
+  Outline(r, at.Polygon(Rect(-hw, -hl, hw, hl)), edge);
   FillAndOutline(r, at, Rect(-hw + inset, -hl + inset, hw - inset, hl - inset), Sdl(body), Sdl(Shade(body, 0.6f), 1));
   // Roof plant: a lift house and two units, placed the same on every block.
   const float u = std::min(hw, hl);
@@ -177,8 +192,9 @@ void PaintBuilding(SDL_Renderer* r, const ShapePlace& at, Color body) {
 void PaintRoad(SDL_Renderer* r, const ShapePlace& at, Color paving) {
   const float hw = at.width / 2, hl = at.length / 2;
   // The kerb: a lighter raised edge round the paved block, where it meets the road.
-  FillAndOutline(r, at, Rect(-hw, -hl, hw, hl), Sdl(Lighter(paving, 0.35f)), Sdl(Shade(paving, 0.5f), 1));
   const float kerb = 0.45f;
+  Rim(r, at, hw, hl, kerb, Sdl(Lighter(paving, 0.35f)));
+  Outline(r, at.Polygon(Rect(-hw, -hl, hw, hl)), Sdl(Shade(paving, 0.5f), 1));
   FillLocal(r, at, Rect(-hw + kerb, -hl + kerb, hw - kerb, hl - kerb), Sdl(paving));
 }
 

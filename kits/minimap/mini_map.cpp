@@ -42,7 +42,7 @@ MiniMap& MiniMap::Create(engine::GameObject* parent, std::string name) {
         const float half = map.panelSize * 0.5f + 10;
         engine::GameObject& panel = o.CreateChild(kPanel);
         AddImage(panel, map.corner, {map.corner.x > 0.5f ? -half : half, map.corner.y > 0.5f ? -half : half},
-                 {map.panelSize, map.panelSize}, {0.1f, 0.12f, 0.14f, 0.9f});
+                 {map.panelSize, map.panelSize}, {0.1f, 0.12f, 0.14f, 1});
         // The map's streets, the player's heading and the target's pointer are drawn by the view;
         // the dots stay as the places the map has decided, clear.
         panel.AddComponent<engine::MapView>();
