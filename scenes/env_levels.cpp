@@ -55,6 +55,7 @@ engine::BoxCollider& Zone(GameObject& o, float width, float depth) {
 constexpr Color kPlayerAccent{1, 0.42f, 0.08f, 1};
 // Rounded corners on the car's body: a glancing touch of a wall or another car slides off.
 constexpr float kCarCorner = 0.6f;
+constexpr float kPlayerTurnSpeed = 2;
 
 // A car or helicopter in the mode's shared paint.
 engine::ShapeRenderer& PaintVehicle(GameObject& o, int mode, const VehicleMaterials& materials) {
@@ -68,7 +69,8 @@ engine::ShapeRenderer& PaintVehicle(GameObject& o, int mode, const VehicleMateri
 GameObject& Vehicle(GameObject& level, int mode, const LevelData& data, const EnvUi& ui, const VehicleMaterials& materials) {
   GameObject& player = Placed(level, "player", data.vehicle);
   if (mode == 0) {
-    kits::CarController::AddTo(player);
+    // A new player points the car the right way before it gathers speed.
+    kits::CarController::AddTo(player).minTurnSpeed = kPlayerTurnSpeed;
     if (auto* body = player.GetComponent<engine::BoxCollider>()) body->cornerRadius = kCarCorner;
   } else {
     kits::HeliController::AddTo(player).controlCanvas = ui.heliCanvas;
@@ -112,7 +114,9 @@ void Checkpoints(GameController_& controller, GameObject& level, int mode, const
     Zone(checkpoint, across, along);
     // The marker first: its colour shows the parking state.
     GameObject& marker = checkpoint.CreateChild("marker");
-    Paint(marker, engine::Shape::Box, {across, along}, Color::White(), -8, "P" + std::to_string(i + 1));
+    std::string label = "P";
+    label += std::to_string(i + 1);
+    Paint(marker, engine::Shape::Box, {across, along}, Color::White(), -8, std::move(label));
     marker.AddComponent<ParkingRing>();
     checkpoint.SetActive(i == 0);
     controller._checkpoints.push_back(&checkpoint);

@@ -90,7 +90,9 @@ void CarController::FixedUpdate() {
   rb->SetVelocity(forward * along + right * sideways);
 
   // A bicycle model: the turn rate follows the wheels' angle and the speed, and flips in reverse.
-  const float yawRate = MaxYawRate(along) * steer_ * (along < 0 ? -1.0f : 1.0f);
+  float turnSpeed = along;
+  if (throttle_ != 0 && std::abs(along) < minTurnSpeed) turnSpeed = throttle_ > 0 ? minTurnSpeed : -minTurnSpeed;
+  const float yawRate = MaxYawRate(turnSpeed) * steer_ * (turnSpeed < 0 ? -1.0f : 1.0f);
   rb->SetAngularVelocity(yawRate);
 }
 
