@@ -126,8 +126,9 @@ class Collider : public Component {
 class BoxCollider : public Collider {
  public:
   Vec3 size{1, 1, 1};
-  // Rounds the box's corners in the ground plane by this radius (world units, kept within half
-  // the shorter side), so a body that clips a corner slides round it. The outer size is kept.
+  // Cuts the box's corners in the ground plane this far along each side (world units, kept
+  // within 90% of half the shorter side), so a body that clips a corner slides round it instead
+  // of stopping on the face. The outer size is kept.
   float cornerRadius = 0;  // x and z are used
 };
 
