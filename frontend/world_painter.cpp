@@ -19,6 +19,7 @@ namespace {
 using engine::Vec3;
 
 constexpr int kLabelPixels = 14;  // at a 720-pixel-high window
+constexpr int kGroundLabelOrder = -9;  // shapes at or below this order are ground and buildings
 
 // The shape's outline in its object's frame: x to the right, z forward, centred on the object.
 std::vector<Vec3> BoxOutline(float w, float h) {
@@ -71,11 +72,6 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
                    [](const engine::ShapeRenderer* a, const engine::ShapeRenderer* b) { return a->order < b->order; });
 
   const int labelPixels = std::max(10, kLabelPixels * height / 720);
-  struct Labelled {
-    const engine::ShapeRenderer* shape;
-    SDL_FPoint centre;
-    float width, length;
-  };
   std::vector<Labelled> labelled;
   for (const engine::ShapeRenderer* shape : shapes) {
     const engine::Transform& t = shape->transform();
@@ -121,30 +117,38 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
 
     if (shape->progress >= 0) PaintProgressRing(renderer_, {view, position, view.cameraYaw(), w, h}, shape->progress);
 
-    if (!shape->label.empty()) labelled.push_back({shape, centre, w, h});
+    if (shape->label.empty()) continue;
+    labelled.push_back({shape, centre, w, h});
+    // The ground and the buildings are named where they lie, so what flies or drives over them
+    // covers their names; every other name waits for the second pass.
+    if (shape->order <= kGroundLabelOrder) PaintLabel(labelled.back(), view, labelPixels);
   }
 
-  // Names go over every shape, so that falling stones or a parked car never hide what a place is.
-  for (const Labelled& l : labelled) {
-    TextRequest request;
-    request.text = l.shape->label;
-    request.pixelSize = labelPixels;
-    request.bold = true;
-    auto text = texts_.Get(request);
-    if (!text) continue;
-    const engine::Color colour = l.shape->shownColor();
-    float x = l.centre.x - text->width / 2.0f, y = l.centre.y - text->height / 2.0f;
-    SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
-    if (l.shape->shape == engine::Shape::Walker) {
-      // Above the person, on a dark tag: the body shows its facing and stays uncovered.
-      y = l.centre.y - std::max(l.width, l.length) * view.pixelsPerUnit() * 0.7f - text->height;
-      const SDL_FRect tag{x - 3, y - 1, text->width + 6.0f, text->height + 2.0f};
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
-      SDL_RenderFillRectF(renderer_, &tag);
-      ink = SDL_Color{250, 250, 250, 255};
-    }
-    texts_.Draw(*text, x, y, ink);
+  // The other names go over every shape, so that falling stones or a parked car never hide what
+  // a place is.
+  for (const Labelled& l : labelled)
+    if (l.shape->order > kGroundLabelOrder) PaintLabel(l, view, labelPixels);
+}
+
+void WorldPainter::PaintLabel(const Labelled& l, const WorldView& view, int labelPixels) {
+  TextRequest request;
+  request.text = l.shape->label;
+  request.pixelSize = labelPixels;
+  request.bold = true;
+  auto text = texts_.Get(request);
+  if (!text) return;
+  const engine::Color colour = l.shape->shownColor();
+  float x = l.centre.x - text->width / 2.0f, y = l.centre.y - text->height / 2.0f;
+  SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
+  if (l.shape->shape == engine::Shape::Walker) {
+    // Above the person, on a dark tag: the body shows its facing and stays uncovered.
+    y = l.centre.y - std::max(l.width, l.length) * view.pixelsPerUnit() * 0.7f - text->height;
+    const SDL_FRect tag{x - 3, y - 1, text->width + 6.0f, text->height + 2.0f};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
+    SDL_RenderFillRectF(renderer_, &tag);
+    ink = SDL_Color{250, 250, 250, 255};
   }
+  texts_.Draw(*text, x, y, ink);
 }
 
 }  // namespace frontend

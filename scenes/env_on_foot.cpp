@@ -26,7 +26,7 @@ OnFoot BuildOnFoot(engine::Scene& scene, int mode) {
   out.player->AddComponent<HealthUp_Script>();
   auto& body = out.player->AddComponent<engine::ShapeRenderer>();
   body.shape = engine::Shape::Walker;
-  body.size = {1.1f, 1.1f};
+  body.size = {1.5f, 1.5f};
   body.color = mode == 0 ? engine::Color{0.2f, 0.55f, 0.95f, 1} : engine::Color{0.35f, 0.45f, 0.25f, 1};
   body.order = 4;
   body.label = "YOU";
