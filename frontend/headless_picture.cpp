@@ -63,6 +63,9 @@ HeadlessPainter::HeadlessPainter(int width, int height) : impl_(std::make_unique
     engine::Log::Warning(std::string("No picture: ") + SDL_GetError());
     return;
   }
+  // Outlines through the renderer's own line drawing, which clips a line to the picture first:
+  // the default plots every point of a long road's edge, seen or not.
+  SDL_SetHint(SDL_HINT_RENDER_LINE_METHOD, "2");
   s.renderer.reset(SDL_CreateSoftwareRenderer(s.surface.get()));
   if (!s.renderer) {
     engine::Log::Warning(std::string("No picture: no software renderer: ") + SDL_GetError());

@@ -344,6 +344,8 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string title) {
   auto impl = std::make_unique<Impl>();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The renderer's own lines clip to the window; the default plots every point of a long edge.
+  SDL_SetHint(SDL_HINT_RENDER_LINE_METHOD, "2");
   impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
                                   std::max(height, 1), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!impl->window) {
