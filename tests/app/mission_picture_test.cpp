@@ -119,4 +119,22 @@ TEST_F(MissionPictureTest, ParkingShowsTheMarkerRedTheRingLitAndThePlayerOnTheMa
   EXPECT_TRUE(Shows(parking, 1155, 95, 1185, 125, kMapPlayer, 20));
 }
 
+// The main menu painted headless: the green PLAY button in the middle with its caption, and the
+// mission panels of the gameplay scene nowhere.
+TEST_F(MissionPictureTest, TheMainMenuShowsItsPlayButtonWithItsCaption) {
+  engine_.LoadSceneNow("MainMenu");
+  engine_.Step(kFrame);
+  const Picture menu = Paint();
+  bool green = false;
+  for (int y = 310; y < 370 && !green; ++y)
+    for (int x = 480; x < 800 && !green; ++x) {
+      const std::uint32_t rgb = menu.RgbAt(x, y);
+      const int r = static_cast<int>(rgb >> 16 & 0xff), g = static_cast<int>(rgb >> 8 & 0xff), b = static_cast<int>(rgb & 0xff);
+      green = g > r + 60 && g > b + 40;
+    }
+  EXPECT_TRUE(green) << "the PLAY button's face";
+  EXPECT_TRUE(Shows(menu, 590, 325, 690, 355, kText, 10)) << "its caption";
+  EXPECT_FALSE(Shows(menu, 600, 230, 680, 260, kPanelBox, 2)) << "no mission panel";
+}
+
 }  // namespace
