@@ -41,7 +41,7 @@ namespace {
 
 constexpr const char* kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 constexpr int kDefaultFrameRate = 60;
 constexpr int kHighestFrameRate = 240;
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so that the
@@ -95,6 +95,7 @@ struct Window::Impl {
   KeySet keyboardKeys{};
   KeySet padKeys{};
   std::vector<SDL_GameController*> pads;
+  bool gamepadsReady = false;
   PadFade padFade;
 
   // The F3 overlay: the last frames' update and drawing times, smoothed.
@@ -120,6 +121,7 @@ struct Window::Impl {
     if (frame) SDL_DestroyTexture(frame);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    if (gamepadsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(kVideoSystems);
   }
 
@@ -342,6 +344,9 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string title) {
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
+  // Gamepads are a bonus: without the subsystem the keyboard and mouse still play.
+  impl->gamepadsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!impl->gamepadsReady) engine::Log::Warning(std::string("No gamepads: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The renderer's own lines clip to the window; the default plots every point of a long edge.
