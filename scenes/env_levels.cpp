@@ -141,7 +141,9 @@ void Hazards(GameObject& level, const LevelData& data) {
     auto& box = hazard.AddComponent<engine::BoxCollider>();
     box.size = {h.width, 1, h.depth};
     box.isTrigger = !h.solid;
-    Paint(hazard, engine::Shape::Box, {h.width, h.depth}, h.solid ? Color{0.55f, 0.1f, 0.1f, 1} : Color{1, 0.45f, 0.1f, 1},
+    // A fire is a round blaze; a mast a solid block.
+    Paint(hazard, h.solid ? engine::Shape::Box : engine::Shape::Circle, {h.width, h.depth},
+          h.solid ? Color{0.55f, 0.1f, 0.1f, 1} : Color{1, 0.45f, 0.1f, 1},
           h.solid ? 9 : -6, h.solid ? "MAST" : "FIRE");
   }
 }
