@@ -53,14 +53,38 @@ std::vector<SDL_FPoint> Project(const std::vector<Vec3>& local, Vec3 position, f
   return out;
 }
 
+// Whether `s` is a plain opaque box, unlabelled, whose outline holds the whole window.
+bool CoversView(const engine::ShapeRenderer& s, const WorldView& view, int width, int height) {
+  if (s.shape != engine::Shape::Box || !s.label.empty() || s.progress >= 0 || s.shownColor().a < 1) return false;
+  const engine::Transform& t = s.transform();
+  const auto corners = Project(BoxOutline(std::fabs(s.size.x), std::fabs(s.size.y)), t.position(), t.yaw(), view);
+  // A convex outline holds a point when the point is on the same side of every edge.
+  auto holds = [&corners](float x, float y) {
+    int sign = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const SDL_FPoint a = corners[i], b = corners[(i + 1) % corners.size()];
+      const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+      const int side = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+      if (side == 0) continue;
+      if (sign == 0) sign = side;
+      if (side != sign) return false;
+    }
+    return true;
+  };
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  return holds(0, 0) && holds(w, 0) && holds(0, h) && holds(w, h);
+}
+
 }  // namespace
 
 void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
   engine::Camera* camera = engine::Camera::Main();
-  const SDL_Color background = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderClear(renderer_);
-  if (!camera) return;
+  SDL_Color background = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
+  if (!camera) {
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
 
   const engine::Transform& eye = camera->transform();
   const WorldView view(eye.position(), eye.yaw(), camera->viewHeight, width, height);
@@ -70,6 +94,17 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
     if (s->enabled() && !s->gameObject().pendingDestroy()) shapes.push_back(s);
   std::stable_sort(shapes.begin(), shapes.end(),
                    [](const engine::ShapeRenderer* a, const engine::ShapeRenderer* b) { return a->order < b->order; });
+
+  // A plain opaque ground under everything that fills the whole view is the clear colour itself:
+  // one full-window fill instead of two.
+  std::size_t first = 0;
+  if (!shapes.empty() && CoversView(*shapes.front(), view, width, height)) {
+    background = ToSdl(shapes.front()->shownColor());
+    first = 1;
+  }
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderClear(renderer_);
+  shapes.erase(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(first));
 
   const int labelPixels = std::max(10, kLabelPixels * height / 720);
   std::vector<Labelled> labelled;

@@ -123,6 +123,35 @@ TEST_F(HeadlessPictureTest, SavesPngOrBmpByTheName) {
   std::filesystem::remove_all(dir);
 }
 
+// A ground box under everything shows where it lies, whether it fills the window or not.
+TEST_F(HeadlessPictureTest, AGroundBoxShowsWhereItLiesAndTheBackgroundElsewhere) {
+  struct Case {
+    float side;
+    bool cornerIsGround;
+  } cases[] = {{400, true}, {10, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "ground of side " << c.side);
+    engine::Scene& scene = engine.CreateScene("Ground" + std::to_string(static_cast<int>(c.side)));
+    GameObject& eye = scene.CreateObject("eye");
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.viewHeight = 20;
+    camera.depth = static_cast<int>(c.side);  // this case's camera is the main one
+    camera.background = {0, 0, 1, 1};
+    GameObject& ground = scene.CreateObject("ground");
+    ground.transform.SetPosition({0, -1, 0});
+    auto& shape = ground.AddComponent<engine::ShapeRenderer>();
+    shape.size = {c.side, c.side};
+    shape.color = {0.5f, 0.5f, 0.5f, 1};
+    shape.order = -100;
+    Frames(1);
+    const auto picture = PaintHeadless(engine, 640, 360);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(Near(picture->RgbAt(320, 180), 128, 128, 128, 4));
+    EXPECT_EQ(Near(picture->RgbAt(2, 2), 128, 128, 128, 4), c.cornerIsGround);
+    EXPECT_EQ(Near(picture->RgbAt(2, 2), 0, 0, 255, 4), !c.cornerIsGround);
+  }
+}
+
 TEST(MapTargetSpotTest, ATargetBeyondTheEdgeIsPulledInAlongItsDirection) {
   struct Case {
     SDL_FPoint offset;
