@@ -31,8 +31,7 @@ const char* UsageText() {
   --identifier ID         package identifier (default com.example.rescue)
   --platform P            linux (default), android or web: how store links behave
   --http-timeout S        bound of a download that holds the frame (default 4)
-  --screenshot FILE       save a picture (PNG, or BMP by the name) after --seconds, then quit;
-                          headless: of the end state, also after --script
+  --screenshot FILE       window: save a BMP screenshot after --seconds, then quit
   --config-host URL       the maker's configuration server (https; http only on 127.0.0.1,
                           ::1 or localhost); default from the build
   --offline               every request to the configuration server fails at once
