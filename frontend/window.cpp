@@ -285,7 +285,8 @@ struct Window::Impl {
     return action != OverlayKeyAction::PassThrough;
   }
 
-  void PaintStats(int w, int h) {
+  // The F3 overlay in the bottom left corner, in window pixels.
+  void PaintStats(int h) {
     char line[96];
     const double total = updateMs + drawMs;
     std::snprintf(line, sizeof line, "frame %.2f ms (%.0f fps)  update %.2f ms  drawing %.2f ms", total,
@@ -299,7 +300,6 @@ struct Window::Impl {
       SDL_RenderFillRectF(renderer, &back);
       texts->Draw(*text, back.x + 6, back.y + 4, SDL_Color{140, 255, 140, 255});
     }
-    (void)w;
   }
 
   void SendPause(bool paused) {
@@ -459,7 +459,7 @@ void Window::Present(engine::Engine& engine) {
     s.debuggerScroll =
         OverlayPainter(s.renderer, *s.texts).Paint(s.overlay, OverlayLayout(w, h), s.debuggerOpen, s.debuggerScroll);
   }
-  if (s.statsShown) s.PaintStats(w, h);
+  if (s.statsShown) s.PaintStats(h);
   s.texts->EndFrame();
   s.pictures->EndFrame();
 
