@@ -61,21 +61,22 @@ void UiPainter::PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpac
     if (!rect) continue;
     ScreenRect r = space.ToScreen(rect->CanvasRect());
     const ControlLook look = LookOf(*node.object, pressed, hovered);
-    float fade = 1;
+    float fade = 1, scale = space.scale();
     if (const engine::GameObject* pad = pads ? PadOf(*node.object) : nullptr) {
       const auto* padRect = pad->GetComponent<engine::RectTransform>();
       const bool full = pad == pressed || (padRect && pads->Full(padRect->CanvasRect()));
       if (!full) {
         fade = PadFade::kFaintAlpha;
         r = pads->Painted(r, false);
+        scale *= PadFade::kFaintSize;  // the caption shrinks with its pad
       }
     }
     for (const auto& c : node.object->components()) {
       if (!c->enabled()) continue;
       if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
-        PaintImage(*image, r, space.scale(), look, fade);
+        PaintImage(*image, r, scale, look, fade);
       } else if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
-        PaintText(*text, r, space.scale(), look, fade);
+        PaintText(*text, r, scale, look, fade);
       } else if (auto* map = dynamic_cast<const engine::MapView*>(c.get())) {
         if (const engine::Engine* e = engine::Engine::TryCurrent()) PaintMap(renderer_, *e, *map, r);
       }
