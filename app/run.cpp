@@ -29,6 +29,7 @@
 #include "sdks/ad_stage.h"
 #include "scenes/scene_registry.h"
 #ifdef RESCUE_HAS_FRONTEND
+#include "frontend/headless_picture.h"
 #include "frontend/window.h"
 #endif
 
@@ -83,6 +84,17 @@ bool OpenFirstScene(engine::Engine& engine, const Options& o) {
   return true;
 }
 
+// A headless run's end state as a picture, drawn by the window's painters without a display.
+void SaveHeadlessScreenshot(engine::Engine& engine, const Options& o) {
+#ifdef RESCUE_HAS_FRONTEND
+  if (!o.screenshot) return;
+  if (auto picture = frontend::PaintHeadless(engine)) frontend::SavePicture(*picture, *o.screenshot);
+#else
+  (void)engine;
+  (void)o;
+#endif
+}
+
 int RunScript(engine::Engine& engine, const Options& o, std::shared_ptr<engine::MemoryLogSink> memory) {
   std::ifstream file(*o.script);
   if (!file) {
@@ -91,7 +103,9 @@ int RunScript(engine::Engine& engine, const Options& o, std::shared_ptr<engine::
   }
   if (!OpenFirstScene(engine, o)) return 1;
   ScenarioRunner runner(engine, std::move(memory), MakeGameHooks(engine), o.frameTime);
-  return runner.Run(*o.script, file, std::cout);
+  const int rc = runner.Run(*o.script, file, std::cout);
+  SaveHeadlessScreenshot(engine, o);
+  return rc;
 }
 
 // --mode and --level pick the mission the gameplay scene starts, as the menus' buttons would.
@@ -106,6 +120,7 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
   const double end = o.seconds;
   while (engine::Time::unscaledTime() < end && !engine::Application::quitRequested()) engine.Step(o.frameTime);
   engine::Log::Info("Headless run ended after " + std::to_string(engine::Time::frameCount()) + " frames");
+  SaveHeadlessScreenshot(engine, o);
   return 0;
 }
 
@@ -198,6 +213,7 @@ int Run(int argc, char** argv) {
       rc = RunAdsReport(engine, o);
     } else if (o.autoplay && o.headless) {
       rc = RunAutoplay(engine, o);
+      SaveHeadlessScreenshot(engine, o);
     } else if (o.headless) {
       rc = RunHeadless(engine, o);
     } else {

@@ -157,10 +157,22 @@ void MixerAudioBackend::PlayOneShot(const engine::AudioSource&, const engine::Au
   // Every one-shot channel is busy: this blip is dropped rather than cutting another.
 }
 
+void MixerAudioBackend::SetWindowAway(bool away) {
+  away_ = away;
+  if (away) {
+    Mix_Pause(-1);
+  } else if (!paused_) {
+    Mix_Resume(-1);
+  }
+}
+
 void MixerAudioBackend::SetPaused(bool paused) {
   paused_ = paused;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused) {
+    Mix_Pause(-1);
+  } else if (!away_) {
+    Mix_Resume(-1);
+  }
 }
 
 }  // namespace frontend

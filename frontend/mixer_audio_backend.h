@@ -28,6 +28,9 @@ class MixerAudioBackend : public engine::AudioBackend {
   void Stop(const engine::AudioSource& source) override;
   void PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip, float volume) override;
   void SetPaused(bool paused) override;
+  // The window is away (minimised or without the focus): everything is silent until it is back,
+  // when only what the game itself has not paused plays on.
+  void SetWindowAway(bool away);
 
   std::size_t cachedClips() const { return chunks_.size(); }
 
@@ -47,6 +50,7 @@ class MixerAudioBackend : public engine::AudioBackend {
   Uint16 format_;
   int channels_;
   bool paused_ = false;
+  bool away_ = false;
   int sourceChannels_;  // channels [0, sourceChannels_) belong to sources, the rest to one-shots
   std::vector<const engine::AudioSource*> channelOwner_;
   std::unordered_map<const engine::AudioSource*, int> channelOf_;

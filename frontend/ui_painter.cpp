@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/render/map_view.h"
+#include "frontend/map_painter.h"
 #include "frontend/sdl_color.h"
 
 namespace frontend {
@@ -41,29 +43,52 @@ bool HasText(const engine::GameObject& o) {
   return false;
 }
 
+// The on-screen pad this object is or belongs to (its caption), or null.
+const engine::GameObject* PadOf(const engine::GameObject& o) {
+  for (const engine::GameObject* p = &o; p; p = p->parent()) {
+    if (p->GetComponent<engine::HoldButton>()) return p;
+    if (p->GetComponent<engine::Button>() || p->GetComponent<engine::Canvas>()) return nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void UiPainter::PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space,
-                              const engine::GameObject* pressed, const engine::GameObject* hovered) {
+                              const engine::GameObject* pressed, const engine::GameObject* hovered, const PadFade* pads) {
   for (const UiNode& node : nodes) {
     const auto* rect = node.object->GetComponent<engine::RectTransform>();
     if (!rect) continue;
     if (rect->collapsed()) continue;
-    const ScreenRect r = space.ToScreen(rect->CanvasRect());
+    ScreenRect r = space.ToScreen(rect->CanvasRect());
     const ControlLook look = LookOf(*node.object, pressed, hovered);
+    float fade = 1, scale = space.scale();
+    if (const engine::GameObject* pad = pads ? PadOf(*node.object) : nullptr) {
+      const auto* padRect = pad->GetComponent<engine::RectTransform>();
+      const bool full = pad == pressed || (padRect && pads->Full(padRect->CanvasRect()));
+      if (!full) {
+        fade = PadFade::kFaintAlpha;
+        r = pads->Painted(r, false);
+        scale *= PadFade::kFaintSize;  // the caption shrinks with its pad
+      }
+    }
     for (const auto& c : node.object->components()) {
       if (!c->enabled()) continue;
-      if (auto* image = dynamic_cast<const engine::Image*>(c.get()))
-        PaintImage(*image, r, space.scale(), look);
-      else if (auto* text = dynamic_cast<const engine::Text*>(c.get()))
-        PaintText(*text, r, space.scale(), look);
+      if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
+        PaintImage(*image, r, scale, look, fade);
+      } else if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
+        PaintText(*text, r, scale, look, fade);
+      } else if (auto* map = dynamic_cast<const engine::MapView*>(c.get())) {
+        if (const engine::Engine* e = engine::Engine::TryCurrent()) PaintMap(renderer_, *e, *map, r);
+      }
     }
   }
 }
 
-void UiPainter::PaintImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look) {
+void UiPainter::PaintImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look, float fade) {
   const auto& sprite = image.shownSprite();
-  const engine::Color colour = Apply(look, sprite ? Multiply(sprite->color, image.color) : image.color);
+  engine::Color colour = Apply(look, sprite ? Multiply(sprite->color, image.color) : image.color);
+  colour.a *= fade;
   const SDL_Color c = ToSdl(colour);
   if (c.a == 0) return;
   const SDL_FRect dst{r.x, r.y, r.w, r.h};
@@ -87,12 +112,13 @@ void UiPainter::PaintImage(const engine::Image& image, const ScreenRect& r, floa
   label.wrapWidth = std::max(1, static_cast<int>(r.w) - 4);
   label.fitHeight = static_cast<int>(r.h);
   if (auto text = texts_.Get(label)) {
-    const SDL_Color ink = Luminance(colour) > 0.55f ? SDL_Color{25, 25, 25, 230} : SDL_Color{250, 250, 250, 240};
+    SDL_Color ink = Luminance(colour) > 0.55f ? SDL_Color{25, 25, 25, 230} : SDL_Color{250, 250, 250, 240};
+    ink.a = ToByte(static_cast<float>(ink.a) / 255 * fade);
     texts_.Draw(*text, r.x + (r.w - text->width) / 2, r.y + (r.h - text->height) / 2, ink);
   }
 }
 
-void UiPainter::PaintText(const engine::Text& text, const ScreenRect& r, float scale, ControlLook look) {
+void UiPainter::PaintText(const engine::Text& text, const ScreenRect& r, float scale, ControlLook look, float fade) {
   TextRequest request;
   request.text = text.text;
   request.pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
@@ -107,7 +133,9 @@ void UiPainter::PaintText(const engine::Text& text, const ScreenRect& r, float s
   const float x = AlignedX(request.align, r.x, r.w, rendered->width);
   const float y = r.y + (r.h - static_cast<float>(rendered->height)) / 2;
   // Captions keep their colour under the pointer; only a control that does not react dims them.
-  texts_.Draw(*rendered, x, y, ToSdl(look == ControlLook::Disabled ? Apply(look, text.color) : text.color));
+  engine::Color ink = look == ControlLook::Disabled ? Apply(look, text.color) : text.color;
+  ink.a *= fade;
+  texts_.Draw(*rendered, x, y, ToSdl(ink));
 }
 
 void UiPainter::PaintGuiLabels(const engine::Gui& gui) {

@@ -9,6 +9,7 @@
 #include "engine/ui/gui.h"
 #include "frontend/canvas_space.h"
 #include "frontend/control_look.h"
+#include "frontend/pad_fade.h"
 #include "frontend/picture_textures.h"
 #include "frontend/text_cache.h"
 #include "frontend/ui_tree.h"
@@ -22,13 +23,15 @@ class UiPainter {
 
   // `pressed` is the control under a held mouse button, `hovered` the one under a free pointer
   // (either may be null); they and controls that do not react take their looks (control_look.h).
+  // `pads` decides how the on-screen driving pads show (pad_fade.h); without it they show in full.
+  // A MapView element gets its map painted over its images.
   void PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space, const engine::GameObject* pressed,
-                     const engine::GameObject* hovered = nullptr);
+                     const engine::GameObject* hovered = nullptr, const PadFade* pads = nullptr);
   void PaintGuiLabels(const engine::Gui& gui);
 
  private:
-  void PaintImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look);
-  void PaintText(const engine::Text& text, const ScreenRect& r, float scale, ControlLook look);
+  void PaintImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look, float fade = 1);
+  void PaintText(const engine::Text& text, const ScreenRect& r, float scale, ControlLook look, float fade = 1);
 
   SDL_Renderer* renderer_;
   TextCache& texts_;

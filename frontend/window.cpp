@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <thread>
+
+#include <sys/stat.h>
 #include <vector>
 
 #include "engine/app/application.h"
@@ -15,10 +20,13 @@
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
 #include "frontend/canvas_space.h"
+#include "frontend/focus_pause.h"
+#include "frontend/gamepad.h"
 #include "frontend/keyboard.h"
 #include "frontend/mixer_audio_backend.h"
 #include "frontend/overlay_layout.h"
 #include "frontend/overlay_painter.h"
+#include "frontend/pad_fade.h"
 #include "frontend/picture_textures.h"
 #include "frontend/png_writer.h"
 #include "frontend/pointer_input.h"
@@ -46,6 +54,23 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+// Where F12 puts its pictures: the user's Pictures folder when there is one, else the folder the
+// game was started in.
+std::string ScreenshotPath() {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string folder = ".";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    const std::string pictures = std::string(home) + "/Pictures";
+    struct stat info {};
+    if (stat(pictures.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) folder = pictures;
+  }
+  return folder + "/rescue-" + stamp + ".png";
+}
+
 std::vector<UiNode> CurrentUi() {
   const engine::Engine* e = engine::Engine::TryCurrent();
   return e ? CollectUi(*e) : std::vector<UiNode>{};
@@ -64,7 +89,18 @@ struct Window::Impl {
   PointerInput pointer;
   std::shared_ptr<MixerAudioBackend> audio;
   bool closed = false;
-  bool minimized = false;
+  FocusPause focusPause;
+
+  // Keys held on the keyboard and on the gamepads, merged into the engine's keys.
+  KeySet keyboardKeys{};
+  KeySet padKeys{};
+  std::vector<SDL_GameController*> pads;
+  bool gamepadsReady = false;
+  PadFade padFade;
+
+  // The F3 overlay: the last frames' update and drawing times, smoothed.
+  bool statsShown = false;
+  double updateMs = 0, drawMs = 0;
 
   std::function<OverlayView(bool)> overlaySource;
   bool debuggerWanted = false;  // asked for before the overlay allowed it
@@ -77,6 +113,7 @@ struct Window::Impl {
 
   ~Impl() {
     pointer.Cancel();
+    for (SDL_GameController* pad : pads) SDL_GameControllerClose(pad);
     if (audio && &engine::Audio::backend() == audio.get()) engine::Audio::SetBackend(nullptr);
     audio.reset();
     texts.reset();
@@ -84,6 +121,7 @@ struct Window::Impl {
     if (frame) SDL_DestroyTexture(frame);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
+    if (gamepadsReady) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(kVideoSystems);
   }
 
@@ -114,7 +152,81 @@ struct Window::Impl {
   }
 
   void ReleaseKeys() {
+    keyboardKeys.fill(false);
+    padKeys.fill(false);
     for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) engine::Input::SetKey(static_cast<engine::Key>(k), false);
+  }
+
+  void FeedKey(engine::Key k) {
+    const auto i = static_cast<std::size_t>(k);
+    engine::Input::SetKey(k, keyboardKeys[i] || padKeys[i]);
+  }
+
+  // Reads every open pad and feeds the keys that changed.
+  void ReadPads() {
+    PadState merged;
+    for (SDL_GameController* pad : pads) {
+      auto axis = [pad](SDL_GameControllerAxis a) { return AxisValue(SDL_GameControllerGetAxis(pad, a)); };
+      auto button = [pad](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
+      const float x = axis(SDL_CONTROLLER_AXIS_LEFTX), y = axis(SDL_CONTROLLER_AXIS_LEFTY);
+      if (std::abs(x) > std::abs(merged.leftX)) merged.leftX = x;
+      if (std::abs(y) > std::abs(merged.leftY)) merged.leftY = y;
+      merged.leftTrigger = std::max(merged.leftTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+      merged.rightTrigger = std::max(merged.rightTrigger, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+      merged.dpadLeft |= button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+      merged.dpadRight |= button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+      merged.dpadUp |= button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+      merged.dpadDown |= button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+      merged.a |= button(SDL_CONTROLLER_BUTTON_A);
+      merged.b |= button(SDL_CONTROLLER_BUTTON_B);
+      merged.start |= button(SDL_CONTROLLER_BUTTON_START);
+    }
+    const KeySet now = modalUp ? KeySet{} : KeysForPad(merged);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == padKeys[i]) continue;
+      padKeys[i] = now[i];
+      if (now[i]) padFade.mouseDriving = false;
+      FeedKey(static_cast<engine::Key>(i));
+    }
+  }
+
+  void AddPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+      pads.push_back(pad);
+      const char* name = SDL_GameControllerName(pad);
+      engine::Log::Info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+    }
+  }
+
+  void RemovePad(SDL_JoystickID id) {
+    for (auto it = pads.begin(); it != pads.end(); ++it) {
+      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
+      SDL_GameControllerClose(*it);
+      pads.erase(it);
+      engine::Log::Info("Gamepad disconnected");
+      return;
+    }
+  }
+
+  void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      engine::Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+  }
+
+  // Keys the window itself handles (F3, F11, F12); true when the game must not see the key.
+  bool WindowKey(const SDL_KeyboardEvent& key, Window& owner) {
+    if (key.type != SDL_KEYDOWN) {
+      return key.keysym.scancode == SDL_SCANCODE_F3 || key.keysym.scancode == SDL_SCANCODE_F11 ||
+             key.keysym.scancode == SDL_SCANCODE_F12;
+    }
+    switch (key.keysym.scancode) {
+      case SDL_SCANCODE_F3: statsShown = !statsShown; return true;
+      case SDL_SCANCODE_F11: ToggleFullscreen(); return true;
+      case SDL_SCANCODE_F12: owner.SaveScreenshot(ScreenshotPath()); return true;
+      default: return false;
+    }
   }
 
   OverlayLayout Layout() const {
@@ -173,8 +285,32 @@ struct Window::Impl {
     return action != OverlayKeyAction::PassThrough;
   }
 
+  // The F3 overlay in the bottom left corner, in window pixels.
+  void PaintStats(int h) {
+    char line[96];
+    const double total = updateMs + drawMs;
+    std::snprintf(line, sizeof line, "frame %.2f ms (%.0f fps)  update %.2f ms  drawing %.2f ms", total,
+                  total > 0 ? 1000.0 / total : 0.0, updateMs, drawMs);
+    TextRequest request;
+    request.text = line;
+    request.pixelSize = std::max(12, 16 * h / 720);
+    if (auto text = texts->Get(request)) {
+      const SDL_FRect back{6, static_cast<float>(h) - text->height - 14.0f, text->width + 12.0f, text->height + 8.0f};
+      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 190);
+      SDL_RenderFillRectF(renderer, &back);
+      texts->Draw(*text, back.x + 6, back.y + 4, SDL_Color{140, 255, 140, 255});
+    }
+  }
+
   void SendPause(bool paused) {
     if (engine::Engine* e = engine::Engine::TryCurrent()) e->SendApplicationPause(paused);
+  }
+
+  // While the window is away the game runs no frames, as a phone's paused app does, and is silent.
+  void Send(std::optional<bool> paused) {
+    if (!paused) return;
+    if (audio) audio->SetWindowAway(*paused);
+    SendPause(*paused);
   }
 
   void OnWindowEvent(const SDL_WindowEvent& w) {
@@ -184,17 +320,16 @@ struct Window::Impl {
         // Keys let go while another window has the focus would otherwise stay held.
         ReleaseKeys();
         pointer.Cancel();
+        Send(focusPause.Focused(false));
         break;
-      case SDL_WINDOWEVENT_LEAVE: pointer.Leave(); break;
-      case SDL_WINDOWEVENT_MINIMIZED:
-        if (!minimized) SendPause(true);
-        minimized = true;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: Send(focusPause.Focused(true)); break;
+      case SDL_WINDOWEVENT_LEAVE:
+        pointer.Leave();
+        padFade.pointerKnown = false;
         break;
+      case SDL_WINDOWEVENT_MINIMIZED: Send(focusPause.Minimized(true)); break;
       case SDL_WINDOWEVENT_RESTORED:
-      case SDL_WINDOWEVENT_MAXIMIZED:
-        if (minimized) SendPause(false);
-        minimized = false;
-        break;
+      case SDL_WINDOWEVENT_MAXIMIZED: Send(focusPause.Minimized(false)); break;
       default: break;
     }
   }
@@ -209,8 +344,13 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string title) {
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
+  // Gamepads are a bonus: without the subsystem the keyboard and mouse still play.
+  impl->gamepadsReady = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!impl->gamepadsReady) engine::Log::Warning(std::string("No gamepads: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // The renderer's own lines clip to the window; the default plots every point of a long edge.
+  SDL_SetHint(SDL_HINT_RENDER_LINE_METHOD, "2");
   impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(width, 1),
                                   std::max(height, 1), SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!impl->window) {
@@ -247,9 +387,16 @@ bool Window::PumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
+        if (s.WindowKey(e.key, *this)) break;
         if (s.OverlayKey(e.key)) break;
-        if (auto key = KeyForScancode(e.key.keysym.scancode)) engine::Input::SetKey(*key, e.type == SDL_KEYDOWN);
+        if (auto key = KeyForScancode(e.key.keysym.scancode)) {
+          s.keyboardKeys[static_cast<std::size_t>(*key)] = e.type == SDL_KEYDOWN;
+          if (e.type == SDL_KEYDOWN) s.padFade.mouseDriving = false;
+          s.FeedKey(*key);
+        }
         break;
+      case SDL_CONTROLLERDEVICEADDED: s.AddPad(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: s.RemovePad(e.cdevice.which); break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button != SDL_BUTTON_LEFT || s.OverlayMouse(true, e.button.x, e.button.y)) break;
         s.pointer.Down(CurrentUi(), s.CanvasPoint(e.button.x, e.button.y));
@@ -262,6 +409,9 @@ bool Window::PumpEvents() {
         if (s.debuggerOpen) s.debuggerScroll -= 3 * e.wheel.y;
         break;
       case SDL_MOUSEMOTION:
+        s.padFade.pointerKnown = true;
+        s.padFade.pointer = s.CanvasPoint(e.motion.x, e.motion.y);
+        s.padFade.mouseDriving = true;
         // A free pointer only moves the hover look, which the painter finds once a frame.
         if (s.pointer.down())
           s.pointer.Move(CurrentUi(), s.CanvasPoint(e.motion.x, e.motion.y));
@@ -271,6 +421,7 @@ bool Window::PumpEvents() {
       default: break;
     }
   }
+  s.ReadPads();
   return !s.closed && !engine::Application::quitRequested();
 }
 
@@ -288,7 +439,7 @@ void Window::Present(engine::Engine& engine) {
   WorldPainter(s.renderer, *s.texts).Paint(engine, w, h);
   UiPainter ui(s.renderer, *s.texts, *s.pictures);
   const std::vector<UiNode> nodes = CollectUi(engine);
-  ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes));
+  ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes), &s.padFade);
   ui.PaintGuiLabels(engine.gui());
   if (s.overlaySource) {
     s.overlay = s.overlaySource(s.debuggerOpen || s.debuggerWanted);
@@ -308,6 +459,7 @@ void Window::Present(engine::Engine& engine) {
     s.debuggerScroll =
         OverlayPainter(s.renderer, *s.texts).Paint(s.overlay, OverlayLayout(w, h), s.debuggerOpen, s.debuggerScroll);
   }
+  if (s.statsShown) s.PaintStats(h);
   s.texts->EndFrame();
   s.pictures->EndFrame();
 
@@ -323,13 +475,26 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   while (PumpEvents()) {
+    if (impl_->focusPause.paused()) {
+      // Nothing runs until the window is back; the time away is not game time.
+      SDL_WaitEventTimeout(nullptr, 200);
+      last = Clock::now();
+      continue;
+    }
     const auto frameStart = Clock::now();
     const double dt = std::clamp(std::chrono::duration<double>(frameStart - last).count(), 0.0, kLongestFrameSeconds);
     last = frameStart;
 
     if (impl_->pointer.down()) impl_->pointer.Refresh(CollectUi(engine));
+    const auto stepStart = Clock::now();
     engine.Step(dt);
+    const auto drawStart = Clock::now();
     Present(engine);
+    const auto drawEnd = Clock::now();
+    // Smoothed over about half a second, so the figures can be read.
+    auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    impl_->updateMs += (ms(drawStart - stepStart) - impl_->updateMs) * 0.05;
+    impl_->drawMs += (ms(drawEnd - drawStart) - impl_->drawMs) * 0.05;
     if (keepGoing && !keepGoing()) break;
 
     int fps = engine::Application::targetFrameRate();

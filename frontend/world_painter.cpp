@@ -6,8 +6,10 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/render.h"
+#include "engine/time/time.h"
 #include "frontend/polygon.h"
 #include "frontend/sdl_color.h"
+#include "frontend/shape_looks.h"
 #include "frontend/world_view.h"
 
 namespace frontend {
@@ -17,6 +19,7 @@ namespace {
 using engine::Vec3;
 
 constexpr int kLabelPixels = 14;  // at a 720-pixel-high window
+constexpr int kGroundLabelOrder = -9;  // shapes at or below this order are ground and buildings
 
 // The shape's outline in its object's frame: x to the right, z forward, centred on the object.
 std::vector<Vec3> BoxOutline(float w, float h) {
@@ -50,14 +53,38 @@ std::vector<SDL_FPoint> Project(const std::vector<Vec3>& local, Vec3 position, f
   return out;
 }
 
+// Whether `s` is a plain opaque box, unlabelled, whose outline holds the whole window.
+bool CoversView(const engine::ShapeRenderer& s, const WorldView& view, int width, int height) {
+  if (s.shape != engine::Shape::Box || !s.label.empty() || s.progress >= 0 || s.shownColor().a < 1) return false;
+  const engine::Transform& t = s.transform();
+  const auto corners = Project(BoxOutline(std::fabs(s.size.x), std::fabs(s.size.y)), t.position(), t.yaw(), view);
+  // A convex outline holds a point when the point is on the same side of every edge.
+  auto holds = [&corners](float x, float y) {
+    int sign = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      const SDL_FPoint a = corners[i], b = corners[(i + 1) % corners.size()];
+      const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+      const int side = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
+      if (side == 0) continue;
+      if (sign == 0) sign = side;
+      if (side != sign) return false;
+    }
+    return true;
+  };
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  return holds(0, 0) && holds(w, 0) && holds(0, h) && holds(w, h);
+}
+
 }  // namespace
 
 void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
   engine::Camera* camera = engine::Camera::Main();
-  const SDL_Color background = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderClear(renderer_);
-  if (!camera) return;
+  SDL_Color background = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
+  if (!camera) {
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer_);
+    return;
+  }
 
   const engine::Transform& eye = camera->transform();
   const WorldView view(eye.position(), eye.yaw(), camera->viewHeight, width, height);
@@ -68,7 +95,19 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
   std::stable_sort(shapes.begin(), shapes.end(),
                    [](const engine::ShapeRenderer* a, const engine::ShapeRenderer* b) { return a->order < b->order; });
 
+  // A plain opaque ground under everything that fills the whole view is the clear colour itself:
+  // one full-window fill instead of two.
+  std::size_t first = 0;
+  if (!shapes.empty() && CoversView(*shapes.front(), view, width, height)) {
+    background = ToSdl(shapes.front()->shownColor());
+    first = 1;
+  }
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderClear(renderer_);
+  shapes.erase(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(first));
+
   const int labelPixels = std::max(10, kLabelPixels * height / 720);
+  std::vector<Labelled> labelled;
   for (const engine::ShapeRenderer* shape : shapes) {
     const engine::Transform& t = shape->transform();
     const Vec3 position = t.position();
@@ -80,7 +119,16 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
     const SDL_Color fill = ToSdl(colour);
     const SDL_Color edge = ToSdl(Shade(colour, 0.55f));
     const float yaw = t.yaw();
+    const ShapePlace place{view, position, yaw, w, h};
     switch (shape->shape) {
+      case engine::Shape::Car: PaintCar(renderer_, place, colour, shape->accent); break;
+      case engine::Shape::Helicopter:
+        PaintHelicopter(renderer_, place, colour, shape->accent, shape->altitude, engine::Time::unscaledTime());
+        break;
+      case engine::Shape::Walker: PaintWalker(renderer_, place, colour); break;
+      case engine::Shape::Building: PaintBuilding(renderer_, place, colour); break;
+      case engine::Shape::Road: PaintRoad(renderer_, place, colour); break;
+      case engine::Shape::Lane: PaintLane(renderer_, place, colour); break;
       case engine::Shape::Box: {
         const auto outline = Project(BoxOutline(w, h), position, yaw, view);
         FillConvex(renderer_, outline, fill);
@@ -102,16 +150,40 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
         break;
     }
 
+    if (shape->progress >= 0) PaintProgressRing(renderer_, {view, position, view.cameraYaw(), w, h}, shape->progress);
+
     if (shape->label.empty()) continue;
-    TextRequest request;
-    request.text = shape->label;
-    request.pixelSize = labelPixels;
-    request.bold = true;
-    if (auto text = texts_.Get(request)) {
-      const SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
-      texts_.Draw(*text, centre.x - text->width / 2.0f, centre.y - text->height / 2.0f, ink);
-    }
+    labelled.push_back({shape, centre, w, h});
+    // The ground and the buildings are named where they lie, so what flies or drives over them
+    // covers their names; every other name waits for the second pass.
+    if (shape->order <= kGroundLabelOrder) PaintLabel(labelled.back(), view, labelPixels);
   }
+
+  // The other names go over every shape, so that falling stones or a parked car never hide what
+  // a place is.
+  for (const Labelled& l : labelled)
+    if (l.shape->order > kGroundLabelOrder) PaintLabel(l, view, labelPixels);
+}
+
+void WorldPainter::PaintLabel(const Labelled& l, const WorldView& view, int labelPixels) {
+  TextRequest request;
+  request.text = l.shape->label;
+  request.pixelSize = labelPixels;
+  request.bold = true;
+  auto text = texts_.Get(request);
+  if (!text) return;
+  const engine::Color colour = l.shape->shownColor();
+  float x = l.centre.x - text->width / 2.0f, y = l.centre.y - text->height / 2.0f;
+  SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
+  if (l.shape->shape == engine::Shape::Walker) {
+    // Above the person, on a dark tag: the body shows its facing and stays uncovered.
+    y = l.centre.y - std::max(l.width, l.length) * view.pixelsPerUnit() * 0.7f - text->height;
+    const SDL_FRect tag{x - 3, y - 1, text->width + 6.0f, text->height + 2.0f};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
+    SDL_RenderFillRectF(renderer_, &tag);
+    ink = SDL_Color{250, 250, 250, 255};
+  }
+  texts_.Draw(*text, x, y, ink);
 }
 
 }  // namespace frontend

@@ -5,7 +5,9 @@
 #include <SDL.h>
 
 #include "engine/core/engine.h"
+#include "engine/render/render.h"
 #include "frontend/text_cache.h"
+#include "frontend/world_view.h"
 
 namespace frontend {
 
@@ -15,6 +17,13 @@ class WorldPainter {
   void Paint(const engine::Engine& engine, int width, int height);
 
  private:
+  struct Labelled {
+    const engine::ShapeRenderer* shape;
+    SDL_FPoint centre;
+    float width, length;
+  };
+  void PaintLabel(const Labelled& l, const WorldView& view, int labelPixels);
+
   SDL_Renderer* renderer_;
   TextCache& texts_;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // Escape as a person expects it: it presses the back or close button that is on screen. The
 // scene lists its back and close buttons top-most first (dialogues before the panels under them);
-// Escape presses the first one that is shown and reacts, and nothing when none is. The house
-// interstitial, when it is up, is closed before anything else.
+// Escape presses the first one that is shown and reacts, and nothing when none is. Return does
+// the same with the panels' main buttons (START, OK, NEXT, RESUME), also listed top-most first.
+// The house interstitial, when it is up, is closed by Escape before anything else.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -17,10 +18,15 @@ class BackKey : public engine::Component {
   std::vector<engine::Ref<engine::Button>> buttons;
   // While one of these shows (a loading picture) Escape does nothing.
   std::vector<engine::Ref<engine::GameObject>> blockers;
+  // The main buttons Return presses; while one of `confirmBlockers` shows Return does nothing.
+  std::vector<engine::Ref<engine::Button>> confirms;
+  std::vector<engine::Ref<engine::GameObject>> confirmBlockers;
 
   void Update() override;
   // The button Escape would press now, or null.
   engine::Button* Target() const;
+  // The button Return would press now, or null.
+  engine::Button* ConfirmTarget() const;
 };
 
 }  // namespace rescue::scenes

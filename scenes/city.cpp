@@ -59,6 +59,42 @@ Color OpenColor(BlockUse use) {
   }
 }
 
+// Rounded wall corners: a car that clips one slides along instead of stopping dead.
+constexpr float kWallCorner = 1.2f;
+
+void Walls(GameObject& building, engine::Vec2 side) {
+  auto& walls = building.AddComponent<engine::BoxCollider>();
+  walls.size = {side.x, 10, side.y};
+  walls.cornerRadius = kWallCorner;
+}
+
+// A row of blocks beyond each outer road, so the city does not end in an empty field: a pavement
+// along the road and long low buildings (warehouses) behind it, solid like the others.
+void Outskirts(GameObject& root) {
+  GameObject& ring = root.CreateChild("Outskirts");
+  const float depth = 30, pavement = 6;
+  const float centreOut = kHalfExtent + kRoadWidth / 2 + pavement + depth / 2;
+  const float span = 2 * kHalfExtent + kRoadWidth + 2 * (pavement + depth);
+  int n = 0;
+  for (int side = 0; side < 4; ++side) {
+    const bool alongX = side < 2;
+    const float sign = side % 2 == 0 ? 1.0f : -1.0f;
+    const Vec3 pavementAt = alongX ? Vec3{0, -0.3f, sign * (kHalfExtent + kRoadWidth / 2 + pavement / 2)}
+                                   : Vec3{sign * (kHalfExtent + kRoadWidth / 2 + pavement / 2), -0.3f, 0};
+    const engine::Vec2 pavementSize = alongX ? engine::Vec2{span, pavement} : engine::Vec2{pavement, span};
+    PaintedChild(ring, "Pavement_out_" + std::to_string(side), pavementAt, engine::Shape::Road, pavementSize, kPavement, -18);
+    for (int k = 0; k < kColumns; ++k) {
+      const float along = kOrigin.x + k * kBlock;
+      const Vec3 at = alongX ? Vec3{along, 0, sign * centreOut} : Vec3{sign * centreOut, 0, along};
+      const engine::Vec2 size = alongX ? engine::Vec2{kBlock - 8, depth} : engine::Vec2{depth, kBlock - 8};
+      const Color color{0.5f + 0.04f * static_cast<float>((k + side) % 3), 0.47f, 0.44f, 1};
+      GameObject& shed = PaintedChild(ring, "Warehouse_" + std::to_string(n++), at, engine::Shape::Building, size, color, -10);
+      shed.layer = kits::layers::Buildings;
+      Walls(shed, size);
+    }
+  }
+}
+
 }  // namespace
 
 BlockUse UseOf(int column, int row) {
@@ -107,13 +143,22 @@ Built BuildCity(engine::Scene& scene) {
   for (int k = 0; k < kColumns; ++k) {
     const float x = kOrigin.x + k * kBlock;
     PaintedChild(roadsObject, "RoadNS_" + std::to_string(k), {x, -0.5f, 0}, engine::Shape::Box, {kRoadWidth, length}, kRoad, -20);
-    PaintedChild(roadsObject, "LineNS_" + std::to_string(k), {x, -0.4f, 0}, engine::Shape::Box, {0.25f, span}, kLine, -19);
   }
   for (int k = 0; k < kRows; ++k) {
     const float z = kOrigin.z + k * kBlock;
     PaintedChild(roadsObject, "RoadEW_" + std::to_string(k), {0, -0.5f, z}, engine::Shape::Box, {length, kRoadWidth}, kRoad, -20);
-    PaintedChild(roadsObject, "LineEW_" + std::to_string(k), {0, -0.4f, z}, engine::Shape::Box, {span, 0.25f}, kLine, -19);
   }
+  // Dashed centre lines from junction to junction: the junctions themselves stay plain, so they
+  // read as crossings.
+  const float stretch = kBlock - kRoadWidth - 2;
+  for (int k = 0; k < kColumns; ++k)
+    for (int j = 0; j + 1 < kRows; ++j) {
+      const std::string id = std::to_string(k) + "_" + std::to_string(j);
+      const Vec3 ns = Intersection(k, j) + Vec3{0, -0.4f, kBlock / 2};
+      PaintedChild(roadsObject, "LineNS_" + id, ns, engine::Shape::Lane, {0.3f, stretch}, kLine, -19);
+      const Vec3 ew = Intersection(j, k) + Vec3{kBlock / 2, -0.4f, 0};
+      PaintedChild(roadsObject, "LineEW_" + id, ew, engine::Shape::Lane, {0.3f, stretch}, kLine, -19).transform.SetYaw(90);
+    }
 
   GameObject& blocks = root.CreateChild("Blocks");
   const float inside = kBlock - kRoadWidth;
@@ -127,7 +172,7 @@ Built BuildCity(engine::Scene& scene) {
         open.GetComponent<engine::ShapeRenderer>()->label = OpenLabel(use);
         continue;
       }
-      PaintedChild(blocks, "Pavement_" + id, centre + Vec3{0, -0.3f, 0}, engine::Shape::Box, {inside, inside}, kPavement, -18);
+      PaintedChild(blocks, "Pavement_" + id, centre + Vec3{0, -0.3f, 0}, engine::Shape::Road, {inside, inside}, kPavement, -18);
       Color color{0.55f + 0.05f * ((column + row) % 3), 0.55f, 0.58f, 1};
       std::string label;
       for (const Landmark& l : kLandmarks)
@@ -135,12 +180,13 @@ Built BuildCity(engine::Scene& scene) {
           color = l.color;
           label = l.label;
         }
-      GameObject& building = PaintedChild(blocks, "Building_" + id, centre, engine::Shape::Box, {kBuildingSide, kBuildingSide}, color, -10);
+      GameObject& building = PaintedChild(blocks, "Building_" + id, centre, engine::Shape::Building, {kBuildingSide, kBuildingSide}, color, -10);
       building.layer = kits::layers::Buildings;
       building.GetComponent<engine::ShapeRenderer>()->label = label;
-      building.AddComponent<engine::BoxCollider>().size = {kBuildingSide, 10, kBuildingSide};
+      Walls(building, {kBuildingSide, kBuildingSide});
       ++built.buildings;
     }
+  Outskirts(root);
   return built;
 }
 

@@ -26,16 +26,17 @@ void BuildCutScene(engine::Scene& scene) {
   PaintedChild(set, "Wreck", {6, 0, 1}, engine::Shape::Box, {2, 4}, {0.4f, 0.4f, 0.45f, 1}, 2, "CRASH");
   PaintedChild(set, "Fire", {8, 0, 3}, engine::Shape::Circle, {3, 3}, {1, 0.45f, 0.1f, 1}, 1);
 
-  GameObject& ambulance = PaintedChild(set, "ambulance", {-45, 0, -2}, engine::Shape::Box, {4.2f, 2}, Color::White(), 3, "+");
+  GameObject& ambulance = PaintedChild(set, "ambulance", {-45, 0, -2}, engine::Shape::Car, {2, 4.2f}, Color::White(), 3, "+");
+  ambulance.transform.SetYaw(90);  // facing east, the way it drives
 
   // The bystander who runs off when the enemies come, and the enemies themselves.
-  GameObject& character = PaintedChild(set, "characterDisable", {4, 0, 6}, engine::Shape::Circle, {0.9f, 0.9f},
+  GameObject& character = PaintedChild(set, "characterDisable", {4, 0, 6}, engine::Shape::Walker, {1.1f, 1.1f},
                                 {0.2f, 0.55f, 0.95f, 1}, 4);
   GameObject& pose = character.CreateChild("tPose");
   GameObject& enemies = scene.CreateObject("enemieEnable");
   for (int i = 0; i < 4; ++i) {
     GameObject& enemy = PaintedChild(enemies, "Enemy_" + std::to_string(i), {12.0f + 2.5f * i, 0, 7.0f - 2.0f * (i % 2)},
-                              engine::Shape::Circle, {0.9f, 0.9f}, {0.75f, 0.15f, 0.15f, 1}, 4);
+                              engine::Shape::Walker, {1.1f, 1.1f}, {0.75f, 0.15f, 0.15f, 1}, 4);
     auto& bar = enemy.AddComponent<EnemyHealthBar_>();
     bar.healthImg = &PaintedChild(enemy, "healthImg", {12.0f + 2.5f * i, 0, 8.2f - 2.0f * (i % 2)}, engine::Shape::Box,
                            {1, 0.2f}, {0.2f, 0.9f, 0.3f, 1}, 5);

@@ -18,6 +18,7 @@
 #include "scenes/level_start_point.h"
 
 #include "scenes/paint.h"
+#include "scenes/vehicle_looks.h"
 
 namespace rescue::scenes {
 
@@ -49,20 +50,32 @@ engine::BoxCollider& Zone(GameObject& o, float width, float depth) {
   return box;
 }
 
+// The player's own colour on top of the chosen paint: a glow, a roof light bar and a bonnet
+// stripe that no traffic car has.
+constexpr Color kPlayerAccent{1, 0.42f, 0.08f, 1};
+// Rounded corners on the car's body: a glancing touch of a wall or another car slides off.
+constexpr float kCarCorner = 0.6f;
+constexpr float kPlayerTurnSpeed = 2;
+
 // A car or helicopter in the mode's shared paint.
 engine::ShapeRenderer& PaintVehicle(GameObject& o, int mode, const VehicleMaterials& materials) {
-  engine::ShapeRenderer& r = mode == 0 ? Paint(o, engine::Shape::Box, {2, 4.2f}, {0.96f, 0.96f, 0.96f, 1}, 3, "+")
-                                       : Paint(o, engine::Shape::Circle, {5, 5}, {0.35f, 0.42f, 0.3f, 1}, 7, "H");
+  engine::ShapeRenderer& r = mode == 0 ? Paint(o, engine::Shape::Car, {2, 4.2f}, {0.96f, 0.96f, 0.96f, 1}, 3)
+                                       : Paint(o, engine::Shape::Helicopter, {4.6f, 8}, {0.35f, 0.42f, 0.3f, 1}, 7);
   r.material = materials.For(mode);
+  r.accent = kPlayerAccent;
   return r;
 }
 
 GameObject& Vehicle(GameObject& level, int mode, const LevelData& data, const EnvUi& ui, const VehicleMaterials& materials) {
   GameObject& player = Placed(level, "player", data.vehicle);
-  if (mode == 0)
-    kits::CarController::AddTo(player);
-  else
+  if (mode == 0) {
+    // A new player points the car the right way before it gathers speed.
+    kits::CarController::AddTo(player).minTurnSpeed = kPlayerTurnSpeed;
+    if (auto* body = player.GetComponent<engine::BoxCollider>()) body->cornerRadius = kCarCorner;
+  } else {
     kits::HeliController::AddTo(player).controlCanvas = ui.heliCanvas;
+    player.AddComponent<HeliHeight>();
+  }
   PaintVehicle(player, mode, materials);
   player.AddComponent<CounterCheckPoint>();
   player.AddComponent<GamecompleteScript>();
@@ -101,17 +114,21 @@ void Checkpoints(GameController_& controller, GameObject& level, int mode, const
     Zone(checkpoint, across, along);
     // The marker first: its colour shows the parking state.
     GameObject& marker = checkpoint.CreateChild("marker");
-    Paint(marker, engine::Shape::Box, {across, along}, Color::White(), -8, "P" + std::to_string(i + 1));
+    std::string label = "P";
+    label += std::to_string(i + 1);
+    Paint(marker, engine::Shape::Box, {across, along}, Color::White(), -8, std::move(label));
+    marker.AddComponent<ParkingRing>();
     checkpoint.SetActive(i == 0);
     controller._checkpoints.push_back(&checkpoint);
   }
   controller.givenCheckPoints = static_cast<int>(data.checkpoints.size());
 }
 
-void AddArrow(GameObject& vehicle, const GameController_& controller) {
+void AddArrow(GameObject& vehicle, int mode, const GameController_& controller) {
   GameObject& arrow = vehicle.CreateChild("Arrow");
-  Paint(arrow, engine::Shape::Arrow, {2.4f, 3.4f}, {1, 0.85f, 0.1f, 1}, 8);
+  Paint(arrow, engine::Shape::Arrow, {1.8f, 2.6f}, {1, 0.85f, 0.1f, 1}, 8);
   auto& follow = arrow.AddComponent<followarrow>();
+  arrow.AddComponent<ArrowBeside>().radius = mode == 0 ? 4.2f : 6.5f;
   if (!controller._checkpoints.empty()) follow.target_Level_1 = controller._checkpoints.front()->Child(0);
   vehicle.GetComponent<CounterCheckPoint>()->Arrow = &arrow;
 }
@@ -124,7 +141,9 @@ void Hazards(GameObject& level, const LevelData& data) {
     auto& box = hazard.AddComponent<engine::BoxCollider>();
     box.size = {h.width, 1, h.depth};
     box.isTrigger = !h.solid;
-    Paint(hazard, engine::Shape::Box, {h.width, h.depth}, h.solid ? Color{0.55f, 0.1f, 0.1f, 1} : Color{1, 0.45f, 0.1f, 1},
+    // A fire is a round blaze; a mast a solid block.
+    Paint(hazard, h.solid ? engine::Shape::Box : engine::Shape::Circle, {h.width, h.depth},
+          h.solid ? Color{0.55f, 0.1f, 0.1f, 1} : Color{1, 0.45f, 0.1f, 1},
           h.solid ? 9 : -6, h.solid ? "MAST" : "FIRE");
   }
 }
@@ -198,7 +217,7 @@ EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, c
     Paint(entry, engine::Shape::Circle, {kEntrySize, kEntrySize}, {0.2f, 0.9f, 0.4f, 1}, 2, "IN");
     Checkpoints(controller, level, mode, data);
     controller.animTruck = &AnimTruck(level, mode, data, materials);
-    AddArrow(vehicle, controller);
+    AddArrow(vehicle, mode, controller);
     Hazards(level, data);
     Stones(level, data);
     Pickups(level, data);

@@ -20,12 +20,13 @@ OnFoot BuildOnFoot(engine::Scene& scene, int mode) {
   out.root->SetActive(false);
 
   out.player = &out.root->CreateChild("Player");
-  kits::PlayerWalker::AddTo(*out.player);
+  // Walks where the player presses on screen; the on-foot camera keeps north up.
+  kits::PlayerWalker::AddTo(*out.player).screenRelative = true;
   out.player->AddComponent<PlayerTrigger>();
   out.player->AddComponent<HealthUp_Script>();
   auto& body = out.player->AddComponent<engine::ShapeRenderer>();
-  body.shape = engine::Shape::Circle;
-  body.size = {0.9f, 0.9f};
+  body.shape = engine::Shape::Walker;
+  body.size = {1.5f, 1.5f};
   body.color = mode == 0 ? engine::Color{0.2f, 0.55f, 0.95f, 1} : engine::Color{0.35f, 0.45f, 0.25f, 1};
   body.order = 4;
   body.label = "YOU";

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/ui_builder.h"
+#include "game/constant.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "game/pause.h"
@@ -14,7 +15,9 @@
 #include "kits/heli/heli_controls.h"
 #include "scenes/back_key.h"
 #include "scenes/complete_panel_stars.h"
+#include "scenes/hud_counters.h"
 #include "scenes/settings_ui.h"
+#include "scenes/ui_art.h"
 
 namespace rescue::scenes {
 
@@ -30,26 +33,41 @@ constexpr Vec2 kTopLeft{0, 0};
 constexpr Vec2 kTopRight{1, 0};
 constexpr Vec2 kPanelSize{660, 420};
 constexpr Vec2 kButtonSize{170, 60};
-constexpr Color kPanelColor{0.1f, 0.12f, 0.16f, 0.94f};
-constexpr Color kStarColor{1, 0.82f, 0.2f, 1};
+constexpr Color kPanelColor{0.1f, 0.12f, 0.16f, 1};
+// Over the whole canvas behind a panel: what lies beneath shows dimmed and takes no clicks.
+constexpr Color kBackdropColor{0.02f, 0.03f, 0.05f, 0.6f};
+constexpr Color kStarColor{1, 1, 1, 1};  // the star picture has its own gold
+constexpr Color kEmptyStarColor{0.22f, 0.24f, 0.3f, 1};
 
-// A panel in the middle of the screen with a title, hidden until its operation shows it.
+// A panel, hidden until its operation shows it: the named object is a backdrop over the whole
+// canvas that dims the game and catches every click meant for the HUD beneath (so PAUSE cannot
+// be pressed under a notification), and its "frame" child is the opaque box in the middle with
+// the title and the panel's content.
 GameObject& Panel(GameObject& ui, std::string name, std::string title) {
-  GameObject& panel = engine::UiPanel(ui, std::move(name), kMid, {}, kPanelSize, kPanelColor);
-  engine::UiText(panel, "title", std::move(title), kTop, {0, 50}, {600, 60}, 40);
+  GameObject& panel = engine::UiPanel(ui, std::move(name), kMid, {}, {engine::kCanvasWidth, engine::kCanvasHeight},
+                                      kBackdropColor);
+  GameObject& frame = engine::UiPanel(panel, "frame", kMid, {}, kPanelSize, kPanelColor);
+  engine::UiText(frame, "title", std::move(title), kTop, {0, 50}, {600, 60}, 40);
   panel.SetActive(false);
   return panel;
 }
 
+// Where a panel's content goes.
+GameObject& Box(GameObject& panel) {
+  GameObject* frame = panel.FindChild("frame");
+  return frame ? *frame : panel;
+}
+
 engine::Text& Line(GameObject& panel, std::string name, std::string text, float y, int size = 24) {
-  return engine::UiText(panel, std::move(name), std::move(text), kTop, {0, y}, {620, 40}, size);
+  return engine::UiText(Box(panel), std::move(name), std::move(text), kTop, {0, y}, {620, 40}, size);
 }
 
 // Buttons sit in a row along the panel's bottom edge; `slot` counts from the left of `slots`.
 engine::Button& Bottom(GameObject& panel, std::string op, std::string label, int slot, int slots,
                        std::function<void()> call) {
   const float x = (static_cast<float>(slot) - (static_cast<float>(slots) - 1) / 2) * 200;
-  return engine::UiButton(panel, std::move(op), std::move(label), {0.5f, 1}, {x, -60}, kButtonSize, std::move(call));
+  return engine::UiButton(Box(panel), std::move(op), std::move(label), {0.5f, 1}, {x, -60}, kButtonSize,
+                          std::move(call));
 }
 
 // A button handler that reaches Pause through a weak handle: a press that arrives while the
@@ -92,9 +110,13 @@ void BuildHud(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& o
                            }).gameObject();
   clickEvent.SetActive(false);
   // The first hint; hidden for good once the first checkpoint result comes in.
-  out.animationbtn = &engine::UiText(ui, "animationbtn", "Get to your vehicle, then park in each checkpoint for 3 seconds",
-                                     kTop, {0, 105}, {900, 32}, 22)
-                          .gameObject();
+  const bool flying = Constant::SelectedMode == 1;
+  GameObject& hint = engine::UiPanel(ui, "animationbtn", kTop, {0, 104}, {760, 34}, {0, 0, 0, 0.45f});
+  engine::UiText(hint, "Text",
+                 flying ? "Get to your helicopter, then hover over each landing zone for 3 seconds"
+                        : "Get to your vehicle, then park in each checkpoint for 3 seconds",
+                 kMid, {}, {760, 34}, 20);
+  out.animationbtn = &hint;
 }
 
 void BuildControls(GameObject& ui, Pause& pause, EnvUi& out) {
@@ -110,7 +132,15 @@ void BuildControls(GameObject& ui, Pause& pause, EnvUi& out) {
 void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& out) {
   pause.objectiveWait = &Panel(ui, "objectiveWait", "MISSION");
   pause.storyText = &Line(*pause.objectiveWait, "storyText", "", 150, 28);
-  Line(*pause.objectiveWait, "howTo", "Walk to your vehicle, get in and park in every checkpoint.", 220);
+  const bool flying = Constant::SelectedMode == 1;
+  Line(*pause.objectiveWait, "howTo",
+       flying ? "Walk to your helicopter, take off and land in every landing zone."
+              : "Walk to your vehicle, get in and park in every checkpoint.",
+       220);
+  Line(*pause.objectiveWait, "keys",
+       flying ? "Arrows or W A S D walk and fly, Space brakes."
+              : "Arrows or W A S D walk and drive, Space brakes.",
+       262, 20);
   out.objectiveButton = &Bottom(*pause.objectiveWait, "ObjectiveWait_Off", "START", 0, 1, Call(pause, &Pause::ObjectiveWait_Off));
 
   pause.pausePanel = &Panel(ui, "pausePanel", "PAUSED");
@@ -120,9 +150,8 @@ void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi
 
   // Sound and music switches, opened from the pause panel and closed back to it.
   GameObject& settings = Panel(ui, "SettingsPopUp", "SETTINGS");
-  settings.GetComponent<engine::Image>()->color.a = 1;  // over the pause panel, which would show through
-  SettingsPopUp& popup = AddSettingsSwitches(settings, settings);
-  engine::UiButton(*pause.pausePanel, "UI_Update", "SETTINGS", kTop, {0, 180}, {220, 60},
+  SettingsPopUp& popup = AddSettingsSwitches(settings, Box(settings));
+  engine::UiButton(Box(*pause.pausePanel), "UI_Update", "SETTINGS", kTop, {0, 180}, {220, 60},
                    [p = engine::Ref<SettingsPopUp>(popup)] {
                      if (SettingsPopUp* live = p.Get()) {
                        live->gameObject().SetActive(true);
@@ -134,12 +163,16 @@ void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi
   });
 
   pause.notificationPanel = &Panel(ui, "notificationPanel", "PATIENT ON BOARD");
-  Line(*pause.notificationPanel, "message", "Take the patient to the next checkpoint.", 180);
+  Line(*pause.notificationPanel, "message",
+       flying ? "Fly the patient to the next landing zone." : "Take the patient to the next checkpoint.", 180);
   out.notificationButton = &Bottom(*pause.notificationPanel, "DisableNotificationPanel", "OK", 0, 1,
                                    Call(pause, &Pause::DisableNotificationPanel));
 
   pause.notificationPanel1 = &Panel(ui, "notificationPanel1", "PATIENT DELIVERED");
-  Line(*pause.notificationPanel1, "message", "Well done! Another patient is waiting at the next checkpoint.", 180);
+  Line(*pause.notificationPanel1, "message",
+       flying ? "Well done! Another patient is waiting at the next landing zone."
+              : "Well done! Another patient is waiting at the next checkpoint.",
+       180);
   out.notification1Button = &Bottom(*pause.notificationPanel1, "DisableNotificationPanel1", "OK", 0, 1,
                                     Call(pause, &Pause::DisableNotificationPanel1));
 
@@ -151,8 +184,13 @@ void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi
   pause.gameComplete = &Panel(ui, "gameComplete", "MISSION COMPLETE");
   GameObject* stars[3];
   for (int i = 0; i < 3; ++i) {
-    stars[i] = &engine::UiPanel(*pause.gameComplete, "img" + std::to_string(i + 1), kTop,
-                                {(static_cast<float>(i) - 1) * 90, 140}, {70, 70}, kStarColor);
+    // The empty slot always shows; the star earned lights up over it.
+    const Vec2 at{(static_cast<float>(i) - 1) * 90, 140};
+    engine::UiPanel(Box(*pause.gameComplete), "slot" + std::to_string(i + 1), kTop, at, {76, 76}, kEmptyStarColor)
+        .GetComponent<engine::Image>()
+        ->sprite = art::Star();
+    stars[i] = &engine::UiPanel(Box(*pause.gameComplete), "img" + std::to_string(i + 1), kTop, at, {76, 76}, kStarColor);
+    stars[i]->GetComponent<engine::Image>()->sprite = art::Star();
     stars[i]->SetActive(false);
   }
   out.img1 = stars[0];
@@ -172,8 +210,12 @@ void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi
   Bottom(*pause.rateUsPanel, "RateUsPanel_Off", "LATER", 1, 2, Call(pause, &Pause::RateUsPanel_Off));
 
   controls.panleMy = &Panel(ui, "panleMy", "CONTROLS");
-  Line(*controls.panleMy, "keys", "Arrows or W A S D walk, drive and fly; on-screen pads do the same.", 160);
-  Line(*controls.panleMy, "parking", "Stop inside a checkpoint and stay there for 3 seconds.", 210);
+  Line(*controls.panleMy, "keys", "Arrows or W A S D walk, drive and fly; Space brakes.", 140);
+  Line(*controls.panleMy, "pad", "A gamepad: left stick or d-pad steers, triggers give gas and brake.", 185);
+  Line(*controls.panleMy, "buttons", "Return presses the main button, Escape pauses or goes back.", 230);
+  Line(*controls.panleMy, "parking",
+       flying ? "Hover inside a landing zone for 3 seconds." : "Stop inside a checkpoint and stay there for 3 seconds.",
+       275);
   Bottom(*controls.panleMy, "SwitchPanel_Off", "CLOSE", 0, 1, [c = engine::Ref<SwitchControlls_>(controls)] {
     if (SwitchControlls_* live = c.Get()) live->SwitchPanel_Off();
   });
@@ -186,11 +228,12 @@ void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi
 
 // Escape closes the settings or the control panel, resumes from the pause panel, and pauses a
 // mission in play; it leaves the objective, the notifications and the end panels alone, whose
-// buttons say where the player goes next.
+// buttons say where the player goes next. Return presses the main button of the panel on top:
+// CLOSE, RATE, NEXT, RETRY, OK, START or RESUME.
 void AddBackKey(GameObject& ui, Pause& pause, SwitchControlls_& controls, const EnvUi& out) {
   auto& back = ui.AddComponent<BackKey>();
   auto button = [](GameObject* panel, const char* name) -> engine::Button* {
-    GameObject* o = panel ? panel->FindChild(name) : nullptr;
+    GameObject* o = panel ? Box(*panel).FindChild(name) : nullptr;
     return o ? o->GetComponent<engine::Button>() : nullptr;
   };
   back.buttons = {out.settingsClose, button(controls.panleMy, "SwitchPanel_Off"), button(pause.pausePanel, "Resume"),
@@ -198,6 +241,16 @@ void AddBackKey(GameObject& ui, Pause& pause, SwitchControlls_& controls, const 
   for (GameObject* busy : {pause.Loading_img, pause.objectiveWait, pause.notificationPanel, pause.notificationPanel1,
                            pause.gameOver, pause.gameComplete, pause.rateUsPanel})
     back.blockers.push_back(busy);
+  back.confirms = {out.settingsClose,
+                   button(controls.panleMy, "SwitchPanel_Off"),
+                   button(pause.rateUsPanel, "GoTorateUS_OnComplete"),
+                   button(pause.gameComplete, "NextLevel"),
+                   button(pause.gameOver, "Retry"),
+                   out.notificationButton,
+                   out.notification1Button,
+                   out.objectiveButton,
+                   button(pause.pausePanel, "Resume")};
+  back.confirmBlockers.push_back(pause.Loading_img);
 }
 
 }  // namespace
@@ -213,6 +266,13 @@ EnvUi BuildEnvUi(engine::Scene& scene, GameObject* isCamEnable) {
   BuildHud(ui, pause, controls, out);
   BuildControls(ui, pause, out);
   BuildPanels(ui, pause, controls, out);
+  auto& counters = ui.FindChild("hud")->AddComponent<HudCounters>();
+  counters.objective = pause.objectiveWait;
+  for (GameObject* figure : {&out.timerText->gameObject(), &pause.patientsCounterText->gameObject(),
+                             &pause.CompletedCheckPointTxt->gameObject(), &pause.GivenCheckPointTxt->gameObject()})
+    counters.figures.push_back(figure);
+  for (const char* label : {"checkpointsOf", "timeLabel", "patientsLabel", "checkpointsLabel"})
+    if (GameObject* o = ui.FindChild("hud")->FindChild(label)) counters.figures.push_back(o);
   AddBackKey(ui, pause, controls, out);
   return out;
 }

@@ -178,10 +178,25 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
   b2FixtureDef def;
   if (kind == ShapeKind::Box) {
     const auto& bc = static_cast<const BoxCollider&>(c);
-    box.SetAsBox(Extent(bc.size.x, scale.x, c) / 2, Extent(bc.size.z, scale.y, c) / 2, localCenter,
-                 offset.q.GetAngle());
+    const float hx = Extent(bc.size.x, scale.x, c) / 2, hz = Extent(bc.size.z, scale.y, c) / 2;
+    const float corner = std::isfinite(bc.cornerRadius)
+                             ? std::clamp(bc.cornerRadius * std::max(scale.x, scale.y), 0.0f, 0.9f * std::min(hx, hz))
+                             : 0.0f;
+    if (corner > b2_linearSlop) {
+      // Box2D's contacts take their normal from a polygon's faces, so the corners are cut at
+      // 45 degrees: a body that meets one is pushed off along the cut and slides round.
+      const b2Vec2 local[8] = {{-hx + corner, -hz}, {hx - corner, -hz}, {hx, -hz + corner}, {hx, hz - corner},
+                               {hx - corner, hz},   {-hx + corner, hz}, {-hx, hz - corner}, {-hx, -hz + corner}};
+      const b2Transform place(localCenter, b2Rot(offset.q.GetAngle()));
+      b2Vec2 points[8];
+      for (int i = 0; i < 8; ++i) points[i] = b2Mul(place, local[i]);
+      box.Set(points, 8);
+    } else {
+      box.SetAsBox(hx, hz, localCenter, offset.q.GetAngle());
+    }
     def.shape = &box;
     s.size = bc.size;
+    s.radius = bc.cornerRadius;  // a box's rounding, so that changing it rebuilds the fixture
   } else {
     const auto& cc = static_cast<const CircleCollider&>(c);
     circle.m_p = localCenter;
@@ -231,7 +246,7 @@ bool PhysicsWorldImpl::ShapeChanged(const ColliderSlot& s, const Collider& c) co
   if (!Same(scale.x, s.scaleX) || !Same(scale.y, s.scaleZ)) return true;
   if (s.kind == ShapeKind::Box) {
     const auto& bc = static_cast<const BoxCollider&>(c);
-    return !Same(bc.size.x, s.size.x) || !Same(bc.size.z, s.size.z);
+    return !Same(bc.size.x, s.size.x) || !Same(bc.size.z, s.size.z) || !Same(bc.cornerRadius, s.radius);
   }
   if (s.kind == ShapeKind::Circle) return !Same(static_cast<const CircleCollider&>(c).radius, s.radius);
   return false;

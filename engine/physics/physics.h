@@ -125,7 +125,11 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  Vec3 size{1, 1, 1};  // x and z are used
+  Vec3 size{1, 1, 1};
+  // Cuts the box's corners in the ground plane this far along each side (world units, kept
+  // within 90% of half the shorter side), so a body that clips a corner slides round it instead
+  // of stopping on the face. The outer size is kept.
+  float cornerRadius = 0;  // x and z are used
 };
 
 class CircleCollider : public Collider {

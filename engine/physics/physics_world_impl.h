@@ -58,7 +58,7 @@ struct ColliderSlot {
   bool isTrigger = false;
   Vec3 center{};
   Vec3 size{};
-  float radius = 0;
+  float radius = 0;  // a circle's radius, or a box's corner radius
   float scaleX = 1, scaleZ = 1;
   int layer = 0;
   float friction = 0, bounciness = 0;

@@ -25,7 +25,10 @@ struct Material {
   std::shared_ptr<Texture> mainTexture;
 };
 
-enum class Shape { Box, Circle, Arrow };
+// Plain shapes, and the looks the front end draws in detail from the same size and colour: a car
+// seen from above (front at +z), a helicopter with its rotor and a shadow, a person with a facing
+// mark, a building with its roof, a stretch of road with kerbs, and a dashed lane marking along z.
+enum class Shape { Box, Circle, Arrow, Car, Helicopter, Walker, Building, Road, Lane };
 
 // Draws its object as a box, circle or arrow of `size` (x by z, world units) in the material's
 // colour (or its texture's tint). Higher `order` paints on top.
@@ -37,6 +40,9 @@ class ShapeRenderer : public Component {
   Color color = Color::White();  // used when there is no material
   int order = 0;
   std::string label;  // drawn on the shape when not empty
+  Color accent{0, 0, 0, 0};  // a second colour (a car's roof stripe); none while fully clear
+  float progress = -1;       // 0..1: a ring around the shape filled that far (a timer); none below 0
+  float altitude = 0;        // world units above the ground: the shadow falls that far off
   Color shownColor() const;
 };
 

@@ -184,7 +184,13 @@ void Autopilot::Walk(PlayerWalker& walker) {
   }
   if (backUpLeft_ > 0) {
     backUpLeft_ -= engine::Time::deltaTime();
-    Feed(backUpSteer_, -1);
+    if (walker.screenRelative) {
+      // Backing off the way it came, veering to the side the manoeuvre picked.
+      const engine::Vec2 away = walker.ScreenInputFor(HeadingVector(yaw + 180 - 40 * backUpSteer_));
+      Feed(away.x, away.y);
+    } else {
+      Feed(backUpSteer_, -1);
+    }
     if (backUpLeft_ <= 0) replan_ = true;
     return;
   }
@@ -200,6 +206,11 @@ void Autopilot::Walk(PlayerWalker& walker) {
     return;
   }
   const Vec3 aim = route_.PointAt(route_.progress() + 1.5f);
+  if (walker.screenRelative) {
+    const engine::Vec2 towards = walker.ScreenInputFor(aim - p);
+    Feed(towards.x, towards.y);
+    return;
+  }
   const float angle = DeltaAngle(yaw, YawOf(aim - p));
   const float forward = std::abs(angle) < 45 ? 1.0f : (std::abs(angle) < 100 ? 0.25f : 0.0f);
   Feed(angle / 25, forward);

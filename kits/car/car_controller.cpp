@@ -83,12 +83,16 @@ void CarController::FixedUpdate() {
   } else {
     along = TowardZero(along, rollingDeceleration * dt);
   }
+  // Space is the brake alone: it slows the car whichever way it rolls and never reverses it.
+  if (canControl && engine::Input::GetKey(engine::Key::Space)) along = TowardZero(along, brakeDeceleration * dt);
   along = std::clamp(along, -maxReverseSpeed, maxSpeed);
   sideways *= 1 - std::clamp(lateralGrip, 0.0f, 1.0f);
   rb->SetVelocity(forward * along + right * sideways);
 
   // A bicycle model: the turn rate follows the wheels' angle and the speed, and flips in reverse.
-  const float yawRate = MaxYawRate(along) * steer_ * (along < 0 ? -1.0f : 1.0f);
+  float turnSpeed = along;
+  if (throttle_ != 0 && std::abs(along) < minTurnSpeed) turnSpeed = throttle_ > 0 ? minTurnSpeed : -minTurnSpeed;
+  const float yawRate = MaxYawRate(turnSpeed) * steer_ * (turnSpeed < 0 ? -1.0f : 1.0f);
   rb->SetAngularVelocity(yawRate);
 }
 

@@ -24,6 +24,9 @@ class CarController : public engine::Component {
   float steerFalloffSpeed = 8;  // above fullLockSpeed, the lock halves over this much more speed
   float wheelBase = 2.6f;
   float lateralGrip = 0.9f;     // share of sideways velocity taken out every fixed step
+  // While a pedal is pressed below this speed the car steers as if it were moving this fast, so
+  // it can be pointed the right way from a standstill; 0 keeps the plain bicycle model.
+  float minTurnSpeed = 0;
 
   // Adds a dynamic body, a 2 x 4.2 box collider and the controller, on the Player layer.
   static CarController& AddTo(engine::GameObject& car);

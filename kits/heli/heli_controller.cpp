@@ -59,10 +59,12 @@ void HeliController::FixedUpdate() {
   const Vec3 forward = HeadingVector(transform().yaw());
   const float wanted = stick >= 0 ? stick * maxSpeed : stick * maxBackSpeed;
   const Vec3 goal = forward * wanted;
-  const float rate = stick != 0 ? response : hoverDamping;
+  // Space brakes to a hover at three times the settling rate, whatever the stick says.
+  const bool braking = engine::Input::GetKey(engine::Key::Space);
+  const float rate = braking ? hoverDamping * 3 : (stick != 0 ? response : hoverDamping);
   const float k = 1 - std::exp(-rate * dt);
   Vec3 v = Flat(rb->velocity());
-  v = v + (goal - v) * k;
+  v = v + ((braking ? Vec3{} : goal) - v) * k;
   if (stick == 0 && Length2(v) < 0.05f) v = {};
   rb->SetVelocity(v);
   rb->SetAngularVelocity(turn * turnRate);

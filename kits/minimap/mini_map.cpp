@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
+#include "engine/render/map_view.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
 
@@ -41,9 +42,12 @@ MiniMap& MiniMap::Create(engine::GameObject* parent, std::string name) {
         const float half = map.panelSize * 0.5f + 10;
         engine::GameObject& panel = o.CreateChild(kPanel);
         AddImage(panel, map.corner, {map.corner.x > 0.5f ? -half : half, map.corner.y > 0.5f ? -half : half},
-                 {map.panelSize, map.panelSize}, {0.1f, 0.12f, 0.14f, 0.75f});
-        AddImage(panel.CreateChild(kPlayerDot), {0.5f, 0.5f}, {}, {12, 12}, {0.2f, 0.6f, 1, 1});
-        AddImage(panel.CreateChild(kTargetDot), {0.5f, 0.5f}, {}, {12, 12}, {1, 0.25f, 0.2f, 1});
+                 {map.panelSize, map.panelSize}, {0.1f, 0.12f, 0.14f, 1});
+        // The map's streets, the player's heading and the target's pointer are drawn by the view;
+        // the dots stay as the places the map has decided, clear.
+        panel.AddComponent<engine::MapView>();
+        AddImage(panel.CreateChild(kPlayerDot), {0.5f, 0.5f}, {}, {12, 12}, {0.2f, 0.6f, 1, 0});
+        AddImage(panel.CreateChild(kTargetDot), {0.5f, 0.5f}, {}, {12, 12}, {1, 0.25f, 0.2f, 0});
         made = &map;
       },
       parent);
@@ -84,6 +88,14 @@ void MiniMap::LateUpdate() {
     targetDot_ = dot;
   }
   if (!panel) return;
+  if (auto* view = panel->GetComponent<engine::MapView>()) {
+    view->centre = followed_->transform.position();
+    view->worldRadius = worldRadius;
+    view->showPlayer = true;
+    view->playerYaw = followed_->transform.yaw();
+    view->showTarget = targetShown_;
+    if (goal) view->target = goal->transform.position();
+  }
   if (engine::GameObject* dotObject = panel->FindChild(kTargetDot)) {
     if (dotObject->activeSelf() != targetShown_) dotObject->SetActive(targetShown_);
     if (auto* r = dotObject->GetComponent<engine::RectTransform>()) r->anchoredPosition = targetDot_;

@@ -123,6 +123,7 @@ bool TrafficSpawner::TrySpawn(bool firstFill) {
     body.bodyType = engine::BodyType::Kinematic;
     o.AddComponent<engine::BoxCollider>().size = {car.halfWidth * 2, 1, car.halfLength * 2};
     auto& shape = o.AddComponent<engine::ShapeRenderer>();
+    shape.shape = engine::Shape::Car;
     shape.size = {car.halfWidth * 2, car.halfLength * 2};
     shape.color = paint;
     shape.order = 2;

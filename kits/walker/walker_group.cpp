@@ -31,8 +31,8 @@ std::vector<Pedestrian*> WalkerGroup::Spawn(engine::GameObject& parent, int coun
           o.transform.SetPosition(at);
           o.transform.SetYaw(yaw);
           auto& shape = o.AddComponent<engine::ShapeRenderer>();
-          shape.shape = engine::Shape::Circle;
-          shape.size = {0.7f, 0.7f};
+          shape.shape = engine::Shape::Walker;
+          shape.size = {0.8f, 0.8f};
           shape.color = options.color;
           shape.order = 1;
           if (options.bodies) {

@@ -709,3 +709,43 @@ TEST_F(PhysicsTest, SceneTornDownWhileTouchingLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box held to its heading and driven straight past a wall's corner that it clips by a little:
+// square corners stop it dead on the wall's face; rounded ones let it slide round and on.
+TEST_F(PhysicsTest, RoundedBoxCornersLetAGlancingBodySlidePast) {
+  struct Case {
+    float corner;
+    bool passes;
+  } cases[] = {{0, false}, {0.6f, true}};
+  float apart = 0;  // each case well away from the others, which stay in the world
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "corner radius " << c.corner);
+    apart += 100;
+    engine.Instantiate("wall", [&](GameObject& o) {
+      o.transform.SetPosition({apart, 0, 10});
+      auto& box = o.AddComponent<BoxCollider>();
+      box.size = {4, 1, 4};
+      box.cornerRadius = c.corner;
+    });
+    GameObject& mover = engine.Instantiate("mover", [&](GameObject& o) {
+      o.transform.SetPosition({apart + 2.7f, 0, 0});
+      // Held to its heading, as a car's grip holds it: only the corners decide.
+      o.AddComponent<Rigidbody>().SetConstraints(engine::kFreezeRotation);
+      auto& box = o.AddComponent<BoxCollider>();
+      box.size = {2, 1, 2};
+      box.cornerRadius = c.corner;
+      o.AddComponent<Driver>().velocity = {0, 0, 5};
+    });
+    RunSeconds(4);
+    const Vec3 p = mover.transform.position();
+    if (c.passes) {
+      EXPECT_GT(p.z, 14) << "x " << p.x;
+    } else {
+      EXPECT_LT(p.z, 8) << "x " << p.x;
+    }
+  }
+}
+
+}  // namespace

@@ -154,3 +154,52 @@ TEST_F(CarControllerTest, TheOnScreenPedalsDriveTheCar) {
 
 }  // namespace
 }  // namespace kits::testing
+
+namespace kits::testing {
+namespace {
+
+// Space is a brake alone: it stops the car whichever way it rolls and never drives it backwards.
+TEST_F(CarControllerTest, SpaceBrakesToAStopAndNeverReverses) {
+  for (float throttle : {1.0f, -1.0f}) {
+    SCOPED_TRACE(::testing::Message() << "rolling with throttle " << throttle);
+    CarController& c = Spawn();
+    Hold(0, throttle);
+    RunSeconds(1.5);
+    ASSERT_GT(std::abs(c.ForwardSpeed()), 3);
+    Hold(0, 0);
+    engine::Input::SetKey(engine::Key::Space, true);
+    RunSeconds(1.5);
+    EXPECT_NEAR(c.ForwardSpeed(), 0, 0.05f);
+    RunSeconds(1);
+    EXPECT_NEAR(c.ForwardSpeed(), 0, 0.05f) << "held on, the brake keeps it still";
+    engine::Input::SetKey(engine::Key::Space, false);
+  }
+}
+
+TEST_F(CarControllerTest, AMinimumTurnSpeedLetsAPedalPointTheCarFromAStandstill) {
+  struct Case {
+    float minTurnSpeed;
+    float throttle;
+    bool turns;
+  } cases[] = {
+      {0, 0, false},  // the plain bicycle model: no speed, no turn
+      {2, 0, false},  // no pedal: it stays as it is
+      {2, 1, true},   // gas and steer: the nose comes round while it sets off
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "min " << k.minTurnSpeed << " throttle " << k.throttle);
+    CarController& c = Spawn();
+    c.minTurnSpeed = k.minTurnSpeed;
+    Hold(1, k.throttle);
+    RunSeconds(0.25);
+    const float yaw = DeltaAngle(0, car->transform.yaw());
+    if (k.turns) {
+      EXPECT_GT(yaw, 3);
+    } else {
+      EXPECT_NEAR(yaw, 0, 0.5f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kits::testing

@@ -117,3 +117,56 @@ TEST_F(WalkerTest, PedestriansWanderButKeepToTheirArea) {
 
 }  // namespace
 }  // namespace kits::testing
+
+namespace kits::testing {
+namespace {
+
+// Screen-relative walking: the axes are a direction on screen; the walker turns to face it and
+// walks that way at once, without turning on the spot first.
+TEST_F(WalkerTest, ScreenRelativeWalkingGoesWhereTheKeysPointAndFacesThatWay) {
+  struct Case {
+    float horizontal, vertical;
+    float viewYaw;
+    Vec3 way;  // world direction expected
+    float yaw;
+  } cases[] = {
+      {1, 0, 0, {1, 0, 0}, 90},       // right on screen: east under a north-up camera
+      {0, -1, 0, {0, 0, -1}, 180},    // down: south, at full pace (no half-speed reverse)
+      {-1, 1, 0, {-0.7071f, 0, 0.7071f}, -45},
+      {0, 1, 90, {1, 0, 0}, 90},      // up on screen under a camera turned to face east
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.horizontal << "," << c.vertical << " view " << c.viewYaw);
+    engine::GameObject* w = nullptr;
+    engine.CreateScene("Walk", [&](engine::Scene& s) { w = &AddWalker(s, {}, 0); });
+    auto* walker = w->GetComponent<PlayerWalker>();
+    walker->screenRelative = true;
+    walker->viewYaw = c.viewYaw;
+    Hold(c.horizontal, c.vertical);
+    RunSeconds(1);
+    const Vec3 p = w->transform.position();
+    const float pace = walker->speed;
+    EXPECT_NEAR(p.x, c.way.x * pace, 0.6f);
+    EXPECT_NEAR(p.z, c.way.z * pace, 0.6f);
+    EXPECT_NEAR(DeltaAngle(w->transform.yaw(), c.yaw), 0, 3);
+    // Letting go stops it where it stands.
+    Hold(0, 0);
+    RunSeconds(0.5);
+    EXPECT_NEAR(engine::GroundDistance(w->transform.position(), p), 0, 0.2f);
+  }
+}
+
+TEST_F(WalkerTest, ScreenInputForAWorldDirectionUndoesTheView) {
+  PlayerWalker walker;
+  walker.viewYaw = 90;
+  const engine::Vec2 east = walker.ScreenInputFor({5, 0, 0});  // east is up on a camera facing east
+  EXPECT_NEAR(east.x, 0, 1e-4f);
+  EXPECT_NEAR(east.y, 1, 1e-4f);
+  walker.viewYaw = 0;
+  const engine::Vec2 southWest = walker.ScreenInputFor({-3, 0, -3});
+  EXPECT_NEAR(southWest.x, -0.7071f, 1e-3f);
+  EXPECT_NEAR(southWest.y, -0.7071f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace kits::testing
