@@ -17,7 +17,8 @@ inline constexpr std::int64_t kMaxCommandFrames = 10'000'000;
 // A download that holds the frame is given up after at most this long.
 inline constexpr double kMaxHttpTimeoutSeconds = 300;
 
-// The number of frames that `seconds` of game time takes at `frameSeconds` a frame, rounded up.
-inline double FramesFor(double seconds, double frameSeconds) { return std::ceil(seconds / frameSeconds); }
+// The number of frames that `seconds` of game time takes at `frameSeconds` a frame, rounded up;
+// a quotient a rounding error above a whole number counts as that number.
+inline double FramesFor(double seconds, double frameSeconds) { return std::ceil(seconds / frameSeconds - 1e-6); }
 
 }  // namespace rescue::app

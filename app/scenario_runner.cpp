@@ -43,9 +43,9 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
-// Whether one command may run `frames` frames of `frameSeconds` each.
-bool WithinOneCommand(double frames, double frameSeconds) {
-  return frames <= static_cast<double>(kMaxCommandFrames) && frames * frameSeconds <= kMaxCommandSeconds + 1e-9;
+// Whether one command may run `frames` frames covering `seconds` of game time.
+bool WithinOneCommand(double frames, double seconds) {
+  return frames <= static_cast<double>(kMaxCommandFrames) && seconds <= kMaxCommandSeconds * (1 + 1e-12);
 }
 
 // "expected frames N of at most 86400 s and 10000000 frames, got 'frames 1000000000'"
@@ -138,7 +138,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::Execute(const std::string
   if (command == "frames") {
     int n = 0;
     if (!ParseInt(rest, n) || n < 0) return malformed("frames N");
-    if (!WithinOneCommand(n, frameSeconds_)) return Failure{TooLong("frames N", frameSeconds_) + ", got " + rest};
+    if (!WithinOneCommand(n, n * frameSeconds_)) return Failure{TooLong("frames N", frameSeconds_) + ", got " + rest};
     for (int i = 0; i < n; ++i) Frame();
     return std::nullopt;
   }
@@ -146,7 +146,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::Execute(const std::string
     double s = 0;
     if (!ParseDouble(rest, s) || s < 0) return malformed("seconds S");
     const double frames = FramesFor(s, frameSeconds_);
-    if (!WithinOneCommand(frames, frameSeconds_)) return Failure{TooLong("seconds S", frameSeconds_) + ", got " + rest};
+    if (!WithinOneCommand(frames, s)) return Failure{TooLong("seconds S", frameSeconds_) + ", got " + rest};
     // Counted as well as timed, so that a clock that stops moving cannot hold the run.
     const double end = engine::Time::unscaledTime() + s - 1e-9;
     for (double frame = 0; frame <= frames && engine::Time::unscaledTime() < end; ++frame) Frame();
@@ -160,7 +160,7 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::Execute(const std::string
       return malformed("until-active PATH [S]");
     }
     const double frames = FramesFor(limit, frameSeconds_);
-    if (!WithinOneCommand(frames, frameSeconds_))
+    if (!WithinOneCommand(frames, limit))
       return Failure{TooLong("until-active PATH S", frameSeconds_) + ", got " + tail};
     const double end = engine::Time::unscaledTime() + limit;
     for (double frame = 0;; ++frame) {

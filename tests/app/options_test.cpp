@@ -1,5 +1,6 @@
 // The command line: accepted forms and the errors that stop the program before it starts.
 #include "app/options.h"
+#include "app/run_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--http-timeout", "301"}, "--http-timeout must lie between 0 and 300 seconds, not 301"},
                       BadCase{{"--seconds", "86400", "--frame-time", "0.0001"},
                               "--seconds 86400 at --frame-time 0.0001 would take more than 10000000 frames"}));
+
+TEST(RunLimitsTest, FrameCountsRoundUpButNotOnRoundingNoise) {
+  struct Case {
+    double seconds, frame, frames;
+  } cases[] = {{86400, 1.0 / 60, 5184000}, {1000, 1e-4, 10000000}, {0.5, 1.0 / 60, 30},
+               {0.51, 0.1, 6},          {86400, 0.3, 288000},     {0, 1.0 / 60, 0}};
+  for (const Case& c : cases) EXPECT_EQ(rescue::app::FramesFor(c.seconds, c.frame), c.frames) << c.seconds << " " << c.frame;
+}
 
 TEST(OptionsTest, TheEndsOfEveryRangeAreAccepted) {
   std::string error;
