@@ -2,6 +2,7 @@
 // The ranges that every length of a run must lie in, on the command line and in scenario files,
 // so that no value given there can hold the program for ever. docs/scenarios.md lists them.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace rescue::app {
@@ -14,6 +15,8 @@ inline constexpr double kMaxFrameSeconds = 1.0;
 // most a day of game time and at most this many frames (a few minutes of a fast machine).
 inline constexpr double kMaxCommandSeconds = 86400;
 inline constexpr std::int64_t kMaxCommandFrames = 10'000'000;
+// A scenario line (TEXT included) holds at most this many bytes.
+inline constexpr std::size_t kMaxLineBytes = 65536;
 // A download that holds the frame is given up after at most this long.
 inline constexpr double kMaxHttpTimeoutSeconds = 300;
 

@@ -43,6 +43,23 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+// One line without its '\n', read up to kMaxLineBytes; a file with no line ends (/dev/zero) must
+// not be read into memory whole. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::istream::int_type c;
+  while ((c = in.get()) != std::istream::traits_type::eof()) {
+    if (c == '\n') return true;
+    if (line.size() >= kMaxLineBytes) {
+      tooLong = true;
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
+}
+
 // Whether one command may run `frames` frames covering `seconds` of game time.
 bool WithinOneCommand(double frames, double seconds) {
   return frames <= static_cast<double>(kMaxCommandFrames) && seconds <= kMaxCommandSeconds * (1 + 1e-12);
@@ -91,10 +108,16 @@ void ScenarioRunner::Frame() { engine_.Step(frameSeconds_); }
 
 int ScenarioRunner::Run(const std::string& fileName, std::istream& script, std::ostream& out) {
   std::string line;
-  int lineNo = 0;
-  int commands = 0;
-  while (std::getline(script, line)) {
+  long long lineNo = 0;
+  long long commands = 0;
+  bool tooLong = false;
+  while (ReadLine(script, line, tooLong)) {
     ++lineNo;
+    if (tooLong) {
+      out << ShowControlCharacters(fileName) << ":" << lineNo << ": expected a line of at most " << kMaxLineBytes
+          << " bytes, got a longer one" << std::endl;
+      return 1;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;

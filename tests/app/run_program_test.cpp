@@ -88,6 +88,13 @@ TEST_F(RunProgramTest, ScenarioLengthsThatWouldNeverEndFailAtTheirLine) {
   }
 }
 
+TEST_F(RunProgramTest, AScenarioWithoutLineEndsFailsAtOnce) {
+  const Result r = Rescue("--headless --script /dev/zero");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("/dev/zero:1: expected a line of at most 65536 bytes, got a longer one"), std::string::npos)
+      << r.out;
+}
+
 // Level numbers at the ends of the 32-bit range, given on the command line, by a scenario or
 // stored by a hand edit, start a real level; the next start is as good as the first.
 TEST_F(RunProgramTest, LevelsAtTheEndsOfTheRangeStartARealLevelEveryTime) {

@@ -147,6 +147,17 @@ TEST_F(ScenarioRunnerTest, TheLongestAllowedWaitRunsAndFailsInTime) {
   EXPECT_NEAR(engine::Time::unscaledTime(), 2 * 86400.0, 2.0);
 }
 
+TEST_F(ScenarioRunnerTest, ALineLongerThanTheLimitFailsAtItsLineWithoutBeingReadWhole) {
+  int rc = -1;
+  const std::string longest = "#" + std::string(65535, 'x');
+  EXPECT_EQ(RunScript("frames 1\n" + longest + "\nexpect-text title Hello there", rc),
+            "t.scn: 2 commands, every expectation holds\n");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(RunScript("frames 1\n" + longest + "x\nframes 1\n", rc),
+            "t.scn:2: expected a line of at most 65536 bytes, got a longer one\n");
+  EXPECT_EQ(rc, 1);
+}
+
 // Every character a failure compares is shown, control characters written out.
 TEST_F(ScenarioRunnerTest, FailureLinesShowControlCharacters) {
   struct Case {
