@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <sstream>
+
+#include "app/run_limits.h"
 
 namespace rescue::app {
 
@@ -10,6 +13,12 @@ bool ToDouble(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return !s.empty() && end && *end == '\0';
+}
+// "--frame-time must lie between 0.0001 and 1 seconds, not 5"
+std::string OutOfRange(const std::string& option, double low, double high, const std::string& given) {
+  std::ostringstream s;
+  s << option << " must lie between " << low << " and " << high << " seconds, not " << given;
+  return s.str();
 }
 bool ToInt(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -24,14 +33,15 @@ const char* UsageText() {
   --autoplay              let the autopilot play one mission: headless, exit 0 on completion;
                           in the window, watch it play
   --mode M --level N      the mission to play (mode 0: rescue vehicle, 1: helicopter)
-  --scene NAME            the scene to start in
-  --seconds S             length of a plain headless run (default 10)
-  --frame-time S          virtual frame time of headless runs (default 1/60)
+  --scene NAME            the scene to start in (KavoDemo: the maker's package demo)
+  --seconds S             length of a plain headless run (default 10, at most 86400)
+  --frame-time S          virtual frame time of headless runs (default 1/60; 0.0001 to 1)
   --data-dir DIR          folder of the stored settings and the analytics journal
   --identifier ID         package identifier (default com.example.rescue)
   --platform P            linux (default), android or web: how store links behave
-  --http-timeout S        bound of a download that holds the frame (default 4)
-  --screenshot FILE       window: save a BMP screenshot after --seconds, then quit
+  --http-timeout S        bound of a download that holds the frame (default 4, at most 300)
+  --screenshot FILE       save a picture after --seconds (PNG, or BMP when the name ends in
+                          .bmp), then quit; headless runs and scenarios save their end state
   --config-host URL       the maker's configuration server (https; http only on 127.0.0.1,
                           ::1 or localhost); default from the build
   --offline               every request to the configuration server fails at once
@@ -91,8 +101,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--frame-time" || a == "--http-timeout" || a == "--seconds") {
       double d = 0;
       if (!value(v)) return std::nullopt;
-      if (!ToDouble(v, d) || !(d > 0) || d > 1e7) {
+      if (!ToDouble(v, d) || !(d > 0)) {
         error = a + " needs a positive number, not " + v;
+        return std::nullopt;
+      }
+      const double low = a == "--frame-time" ? kMinFrameSeconds : 0;
+      const double high = a == "--frame-time"     ? kMaxFrameSeconds
+                          : a == "--http-timeout" ? kMaxHttpTimeoutSeconds
+                                                  : kMaxCommandSeconds;
+      if (d < low || d > high) {
+        error = OutOfRange(a, low, high, v);
         return std::nullopt;
       }
       if (a == "--frame-time") o.frameTime = d;
@@ -111,6 +129,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option " + a;
       return std::nullopt;
     }
+  }
+  if (FramesFor(o.seconds, o.frameTime) > static_cast<double>(kMaxCommandFrames)) {
+    std::ostringstream s;
+    s << "--seconds " << o.seconds << " at --frame-time " << o.frameTime << " would take more than "
+      << kMaxCommandFrames << " frames";
+    error = s.str();
+    return std::nullopt;
   }
   if (o.script && o.autoplay) {
     error = "--script and --autoplay do not go together";

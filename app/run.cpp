@@ -1,9 +1,11 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/ad_overlay.h"
 #include "app/ad_report_text.h"
@@ -13,6 +15,7 @@
 #include "app/game_hooks.h"
 #include "app/options.h"
 #include "app/scenario_runner.h"
+#include "app/scratch_folder.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
 #include "engine/app/log.h"
@@ -27,6 +30,7 @@
 #include "scenes/direct_start.h"
 #include "scenes/env_scene.h"
 #include "sdks/ad_stage.h"
+#include "sdks/analytics_journal.h"
 #include "scenes/scene_registry.h"
 #ifdef RESCUE_HAS_FRONTEND
 #include "frontend/headless_picture.h"
@@ -134,8 +138,21 @@ int RunAdsReport(engine::Engine& engine, const Options& o) {
   return 0;
 }
 
+// Without a display the window library falls back to drawing into memory: a window that nobody
+// sees and nobody can close. Only the drivers that put a window on a screen are tried, unless
+// the person running the game chose a driver.
+void UseOnlyScreenDrivers() { ::setenv("SDL_VIDEODRIVER", "x11,wayland,KMSDRM", 0); }
+
+std::string NoWindowReason() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return "No display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return "No window could be opened";
+}
+
 int RunWindow(engine::Engine& engine, const Options& o) {
 #ifdef RESCUE_HAS_FRONTEND
+  UseOnlyScreenDrivers();
   auto window = frontend::Window::Open(1280, 720, "Rescue");
   if (window) {
     engine::WebSettings::holdFramesWhileInFlight = false;
@@ -159,8 +176,42 @@ int RunWindow(engine::Engine& engine, const Options& o) {
     return 0;
   }
 #endif
-  engine::Log::Warning("No window could be opened: running headless");
+  std::ostringstream line;
+  line << NoWindowReason() << ": running headless";
+  if (!o.autoplay) line << " for " << o.seconds << " s";
+  engine::Log::Warning(line.str());
   return o.autoplay ? RunAutoplay(engine, o) : RunHeadless(engine, o);
+}
+
+// Everything that runs on the data folder: the stored settings open first and close last.
+int RunWithData(const Options& o, const std::filesystem::path& dataFolder,
+                const std::shared_ptr<engine::MemoryLogSink>& memory) {
+  engine::SettingsStore store(dataFolder / "settings.sqlite3");
+  engine::Prefs::Bind(&store);
+
+  int rc = 0;
+  {
+    engine::Engine engine;
+    scenes::RegisterGameScenes(engine);
+    AdPauseWiring adPause;
+    if (o.script) {
+      rc = RunScript(engine, o, memory);
+    } else if (o.adsReport) {
+      rc = RunAdsReport(engine, o);
+    } else if (o.autoplay && o.headless) {
+      rc = RunAutoplay(engine, o);
+      SaveHeadlessScreenshot(engine, o);
+    } else if (o.headless) {
+      rc = RunHeadless(engine, o);
+    } else {
+      rc = RunWindow(engine, o);
+    }
+    engine.SendApplicationQuit();
+  }
+  engine::Prefs::Save();
+  engine::Prefs::Bind(nullptr);
+  engine::Log::ClearSinks();
+  return rc;
 }
 
 }  // namespace
@@ -193,37 +244,17 @@ int Run(int argc, char** argv) {
   // time. The window turns this off when it opens.
   engine::WebSettings::holdFramesWhileInFlight = true;
   ApplyConfigServerOptions(o);
-  const auto dataFolder = o.script && !o.dataDir
-                              ? engine::MakeTemporaryDataFolder()
-                              : engine::ResolveDataFolder(engine::Application::identifier(),
-                                                          o.dataDir ? std::optional<std::filesystem::path>(*o.dataDir)
-                                                                    : std::nullopt);
+  // Declared before everything that keeps files in it, so that it goes last.
+  std::optional<ScratchFolder> scratch;
+  if (o.script && !o.dataDir) scratch.emplace();
+  const auto dataFolder = scratch ? scratch->path()
+                                  : engine::ResolveDataFolder(engine::Application::identifier(),
+                                                              o.dataDir ? std::optional<std::filesystem::path>(*o.dataDir)
+                                                                        : std::nullopt);
   engine::Application::SetDataFolder(dataFolder);
-  engine::SettingsStore store(dataFolder / "settings.sqlite3");
-  engine::Prefs::Bind(&store);
-
-  int rc = 0;
-  {
-    engine::Engine engine;
-    scenes::RegisterGameScenes(engine);
-    AdPauseWiring adPause;
-    if (o.script) {
-      rc = RunScript(engine, o, memory);
-    } else if (o.adsReport) {
-      rc = RunAdsReport(engine, o);
-    } else if (o.autoplay && o.headless) {
-      rc = RunAutoplay(engine, o);
-      SaveHeadlessScreenshot(engine, o);
-    } else if (o.headless) {
-      rc = RunHeadless(engine, o);
-    } else {
-      rc = RunWindow(engine, o);
-    }
-    engine.SendApplicationQuit();
-  }
-  engine::Prefs::Save();
-  engine::Prefs::Bind(nullptr);
-  engine::Log::ClearSinks();
+  const int rc = RunWithData(o, dataFolder, memory);
+  // The journal closes its file before the folder goes.
+  if (scratch) sdks::AnalyticsJournal::Reset();
   return rc;
 }
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/run_limits.h"
 #include "engine/input/input.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
@@ -42,7 +43,62 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+// One line without its '\n', read up to kMaxLineBytes; a file with no line ends (/dev/zero) must
+// not be read into memory whole. False at the end of the input.
+bool ReadLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::istream::int_type c;
+  while ((c = in.get()) != std::istream::traits_type::eof()) {
+    if (c == '\n') return true;
+    if (line.size() >= kMaxLineBytes) {
+      tooLong = true;
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
+}
+
+// Whether one command may run `frames` frames covering `seconds` of game time.
+bool WithinOneCommand(double frames, double seconds) {
+  return frames <= static_cast<double>(kMaxCommandFrames) && seconds <= kMaxCommandSeconds * (1 + 1e-12);
+}
+
+// "expected frames N of at most 86400 s and 10000000 frames, got 'frames 1000000000'"
+std::string TooLong(const std::string& form, double frameSeconds) {
+  std::ostringstream s;
+  s << "expected " << form << " of at most " << kMaxCommandSeconds << " s and " << kMaxCommandFrames
+    << " frames (of " << frameSeconds << " s)";
+  return s.str();
+}
+
 }  // namespace
+
+std::string ShowControlCharacters(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+      case '\\': shown += "\\\\"; break;
+      case '\r': shown += "\\r"; break;
+      case '\n': shown += "\\n"; break;
+      case '\t': shown += "\\t"; break;
+      case '\0': shown += "\\0"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7f) {
+          static constexpr char kHex[] = "0123456789abcdef";
+          shown += "\\x";
+          shown += kHex[byte >> 4];
+          shown += kHex[byte & 15];
+        } else {
+          shown += c;
+        }
+    }
+  }
+  return shown;
+}
 
 ScenarioRunner::ScenarioRunner(engine::Engine& engine, std::shared_ptr<engine::MemoryLogSink> log,
                                ScenarioHooks hooks, double frameSeconds)
@@ -52,10 +108,16 @@ void ScenarioRunner::Frame() { engine_.Step(frameSeconds_); }
 
 int ScenarioRunner::Run(const std::string& fileName, std::istream& script, std::ostream& out) {
   std::string line;
-  int lineNo = 0;
-  int commands = 0;
-  while (std::getline(script, line)) {
+  long long lineNo = 0;
+  long long commands = 0;
+  bool tooLong = false;
+  while (ReadLine(script, line, tooLong)) {
     ++lineNo;
+    if (tooLong) {
+      out << ShowControlCharacters(fileName) << ":" << lineNo << ": expected a line of at most " << kMaxLineBytes
+          << " bytes, got a longer one" << std::endl;
+      return 1;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
@@ -63,7 +125,8 @@ int ScenarioRunner::Run(const std::string& fileName, std::istream& script, std::
     const std::string command = NextWord(line.substr(first), rest);
     ++commands;
     if (auto failure = Execute(command, rest)) {
-      out << fileName << ":" << lineNo << ": " << failure->message << std::endl;
+      out << ShowControlCharacters(fileName) << ":" << lineNo << ": " << ShowControlCharacters(failure->message)
+          << std::endl;
       return 1;
     }
   }
@@ -98,14 +161,18 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::Execute(const std::string
   if (command == "frames") {
     int n = 0;
     if (!ParseInt(rest, n) || n < 0) return malformed("frames N");
+    if (!WithinOneCommand(n, n * frameSeconds_)) return Failure{TooLong("frames N", frameSeconds_) + ", got " + rest};
     for (int i = 0; i < n; ++i) Frame();
     return std::nullopt;
   }
   if (command == "seconds") {
     double s = 0;
     if (!ParseDouble(rest, s) || s < 0) return malformed("seconds S");
+    const double frames = FramesFor(s, frameSeconds_);
+    if (!WithinOneCommand(frames, s)) return Failure{TooLong("seconds S", frameSeconds_) + ", got " + rest};
+    // Counted as well as timed, so that a clock that stops moving cannot hold the run.
     const double end = engine::Time::unscaledTime() + s - 1e-9;
-    while (engine::Time::unscaledTime() < end) Frame();
+    for (double frame = 0; frame <= frames && engine::Time::unscaledTime() < end; ++frame) Frame();
     return std::nullopt;
   }
   if (command == "until-active") {
@@ -115,11 +182,14 @@ std::optional<ScenarioRunner::Failure> ScenarioRunner::Execute(const std::string
     if (path.empty() || (!tail.empty() && (!ParseDouble(tail, limit) || limit < 0))) {
       return malformed("until-active PATH [S]");
     }
+    const double frames = FramesFor(limit, frameSeconds_);
+    if (!WithinOneCommand(frames, limit))
+      return Failure{TooLong("until-active PATH S", frameSeconds_) + ", got " + tail};
     const double end = engine::Time::unscaledTime() + limit;
-    for (;;) {
+    for (double frame = 0;; ++frame) {
       GameObject* o = engine_.FindPath(path, true, [](GameObject& g) { return g.activeInHierarchy(); });
       if (o) return std::nullopt;
-      if (engine::Time::unscaledTime() >= end) {
+      if (engine::Time::unscaledTime() >= end || frame > frames) {
         std::ostringstream got;
         got << "expected " << path << " to become active within " << limit << " s, got "
             << (find(path) ? "still inactive" : "no object at that path");

@@ -25,9 +25,10 @@ int Constant::GetTotalLevelsUnlock() {
 }
 
 void Constant::SetTotalLevelsUnlock() {
-  const int next = GetTotalLevelsUnlock() + 1;
-  if (next > kLevelsMode0) return;
-  engine::Prefs::SetInt(keys::kTotalLevelsUnlock, next);
+  // Compared before adding: a stored count at the top of the range must not wrap.
+  const int unlocked = GetTotalLevelsUnlock();
+  if (unlocked >= kLevelsMode0) return;
+  engine::Prefs::SetInt(keys::kTotalLevelsUnlock, unlocked + 1);
 }
 
 int Constant::GetTotalStars() { return engine::Prefs::GetInt(keys::kTotalStars, 0); }

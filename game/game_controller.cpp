@@ -146,7 +146,8 @@ void GameController_::Complete() {
   const int mode = Constant::SelectedMode;
   const std::string_view unlockKey = keys::UnlockKey(mode);
   const int unlocked = engine::Prefs::GetInt(unlockKey, 0);
-  if (unlocked == level) {
+  // A level at the top of the range has no next one to move to.
+  if (unlocked == level && level < std::numeric_limits<int>::max()) {
     LevelController::SelectedLevel = unlocked + 1;
     if (unlocked + 1 <= Constant::LevelCount(mode)) engine::Prefs::SetInt(unlockKey, unlocked + 1);
   }

@@ -28,7 +28,8 @@ void WarnMissing(const char* field) {
 
 }  // namespace
 
-LevelManager::LevelManager() : curLevel(LevelController::SelectedLevel - 1) {}
+LevelManager::LevelManager()
+    : curLevel(Constant::LevelIndex(LevelController::SelectedLevel)), selectedLevel_(LevelController::SelectedLevel) {}
 
 void LevelManager::Start() {
   engine::Application::SetTargetFrameRate(kTargetFrameRate);
@@ -76,10 +77,10 @@ engine::GameObject* LevelManager::SelectLevelObject(const std::vector<engine::Ga
     return nullptr;
   }
   if (curLevel < 0) {
-    engine::Log::Info("LevelManager: no level selected (" + std::to_string(curLevel + 1) + "); playing level 1");
+    engine::Log::Info("LevelManager: no level selected (" + std::to_string(selectedLevel_) + "); playing level 1");
     curLevel = 0;
   } else if (curLevel >= count) {
-    engine::Log::Warning("LevelManager: level " + std::to_string(curLevel + 1) + " is past the " +
+    engine::Log::Warning("LevelManager: level " + std::to_string(selectedLevel_) + " is past the " +
                          std::to_string(count) + " levels of mode " + std::to_string(mode) + "; playing level " +
                          std::to_string(count));
     curLevel = count - 1;

@@ -48,6 +48,8 @@ class LevelManager : public engine::Component {
  private:
   engine::GameObject* SelectLevelObject(const std::vector<engine::GameObject*>& list, int mode);
   void ShowWalkers(engine::GameObject* group, const char* field);
+
+  int selectedLevel_;  // the selection as taken, for the log lines that name it
 };
 
 }  // namespace rescue

@@ -141,7 +141,7 @@ void LevelController::Click() {
 void LevelController::LevelClicked(int levelNum) {
   engine::Time::SetTimeScale(1);
   Click();
-  engine::Prefs::SetInt(keys::kLevelCheck, levelNum - 1);
+  engine::Prefs::SetInt(keys::kLevelCheck, Constant::LevelIndex(levelNum));
   SelectedLevel = levelNum;
   engine::Prefs::SetInt(keys::kLevelNo, levelNum);
   kavo::Analytics::LogEvent(kavo::KavoAnalyticsEvent::LevelPlay, levelNum);

@@ -1,5 +1,6 @@
 #include "menus/vehicle_manager.h"
 
+#include <limits>
 #include <string>
 
 #include "ads/kavo_ads.h"
@@ -209,7 +210,9 @@ void VehicleManager::Show_More_Rewarded_Video() {
 void VehicleManager::CountBundleVideo() {
   const int n = rewarded_Video_Num;
   const std::string counterKey = keys::AniVideoKey(n);
-  const int watched = engine::Prefs::GetInt(counterKey, 0) + 1;
+  // A stored count at the top of the range stays there instead of wrapping to a negative one.
+  const int stored = engine::Prefs::GetInt(counterKey, 0);
+  const int watched = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
   engine::Prefs::SetInt(counterKey, watched);
   if (n < 1 || n > 3) return;
   const Bundle& bundle = kBundles[n - 1];

@@ -16,7 +16,7 @@ void SelectMissionDirectly(int mode, int level) {
   StoreFirstUnlocks();
   Constant::SelectedMode = mode;
   LevelController::SelectedLevel = level;
-  engine::Prefs::SetInt(keys::kLevelCheck, level - 1);
+  engine::Prefs::SetInt(keys::kLevelCheck, Constant::LevelIndex(level));
   engine::Prefs::SetInt(keys::kLevelNo, level);
 }
 

@@ -65,7 +65,7 @@ void Balls(engine::Scene& scene) {
 void AddMiniMap(const EnvLevels& mode0, const EnvLevels& mode1, LevelManager& levels) {
   kits::MiniMap& map = kits::MiniMap::Create(nullptr, "MiniMap");
   map.markers = Constant::SelectedMode == 0 ? mode0.vehicles : mode1.vehicles;
-  map.index = engine::Prefs::GetInt(keys::kLevelNo, 0) - 1;
+  map.index = Constant::LevelIndex(engine::Prefs::GetInt(keys::kLevelNo, 0));
   map.worldRadius = 80;
   auto& follow = map.gameObject().AddComponent<MiniMapLevel>();
   follow.levels = &levels;

@@ -1,5 +1,6 @@
 #include "wallet/rewards_by_videos.h"
 
+#include <limits>
 #include <string>
 
 #include "ads/kavo_ads.h"
@@ -65,7 +66,9 @@ void rewardsByVideos::resumeFromVideo(int i) {
 
   if (i == kBundleSlot) {
     const std::string key = ppVids + std::to_string(kBundleSlot);
-    const int left = Prefs::GetInt(key, 0) - 1;
+    // A stored count at the bottom of the range stays there instead of wrapping to a large one.
+    const int stored = Prefs::GetInt(key, 0);
+    const int left = stored > std::numeric_limits<int>::min() ? stored - 1 : stored;
     Prefs::SetInt(key, left);
     if (left > 0) {
       RefreshPanel();

@@ -18,7 +18,8 @@ std::filesystem::path ResolveDataFolder(std::string_view identifier,
                                         const std::optional<std::filesystem::path>& overrideDir);
 
 // A new, empty, uniquely named folder under the system temp folder, for runs that must not
-// touch the player's data. It is left in place afterwards so that a failed run can be looked at.
+// touch the player's data. Removing it is the caller's part (a scenario run removes its own
+// at exit).
 std::filesystem::path MakeTemporaryDataFolder();
 
 }  // namespace engine

@@ -129,6 +129,11 @@ void SettingsStore::OpenFile() {
     }
   }
 
+  if (!MoveAsideLinks()) {
+    OpenInMemory(nullptr);
+    return;
+  }
+
   std::string problem;
   OpenResult result = TryOpen(problem);
   if (result == OpenResult::NotADatabase) {
@@ -154,6 +159,28 @@ void SettingsStore::OpenFile() {
     Close();
     OpenInMemoryCopy();
   }
+}
+
+// The store is never opened through a symbolic link: SQLite would read and write whatever the
+// link points at, another program's database included. A link in the place of the store or of
+// one of its side files is moved aside like a damaged file, and the store starts fresh.
+bool SettingsStore::MoveAsideLinks() {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::filesystem::path path = file_;
+    path += suffix;
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) continue;
+    const std::string target = std::filesystem::read_symlink(path, ec).string();
+    const std::string what = path.string() + " is a symbolic link (to " + target + "), which the store never follows";
+    std::string moveProblem;
+    const auto moved = MoveAsideDamagedFile(path, moveProblem);
+    if (!moved) {
+      Log::Error("Settings: " + what + ", and it could not be moved aside (" + moveProblem + ")" + kMemoryOnly);
+      return false;
+    }
+    Log::Error("Settings: " + what + "; moved it to " + moved->string() + (*suffix ? "" : " and started a fresh store"));
+  }
+  return true;
 }
 
 void SettingsStore::OpenInMemoryCopy() {

@@ -20,7 +20,8 @@ namespace engine {
 class SettingsStore {
  public:
   // Opens `file` or creates it (and its folder). A file that is not a valid settings database
-  // is renamed to `<file>.corrupt-<unix time>[-<n>]` and a fresh store starts in its place.
+  // is renamed to `<file>.corrupt-<unix time>[-<n>]` and a fresh store starts in its place; so is
+  // a symbolic link in the place of the file or of its side files (-wal, -shm, -journal).
   explicit SettingsStore(std::filesystem::path file);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -53,6 +54,7 @@ class SettingsStore {
   enum class OpenResult { Ok, NotADatabase, Unusable };
 
   void OpenFile();
+  bool MoveAsideLinks();
   void OpenInMemoryCopy();
   void OpenInMemory(sqlite3* copyFrom);
   OpenResult TryOpen(std::string& problem);

@@ -1,5 +1,6 @@
 // The command line: accepted forms and the errors that stop the program before it starts.
 #include "app/options.h"
+#include "app/run_limits.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--mode", "1.5"}, "--mode needs a whole number, not 1.5"},
                       BadCase{{"--platform", "ios"}, "--platform must be linux, android or web, not ios"},
                       BadCase{{"--bogus"}, "unknown option --bogus"},
-                      BadCase{{"--script", "a", "--autoplay"}, "--script and --autoplay do not go together"}));
+                      BadCase{{"--script", "a", "--autoplay"}, "--script and --autoplay do not go together"},
+                      // Lengths that would hold the program for ever.
+                      BadCase{{"--frame-time", "1e-300"}, "--frame-time must lie between 0.0001 and 1 seconds, not 1e-300"},
+                      BadCase{{"--frame-time", "0.00009"}, "--frame-time must lie between 0.0001 and 1 seconds, not 0.00009"},
+                      BadCase{{"--frame-time", "2"}, "--frame-time must lie between 0.0001 and 1 seconds, not 2"},
+                      BadCase{{"--frame-time", "nan"}, "--frame-time needs a positive number, not nan"},
+                      BadCase{{"--seconds", "1e7"}, "--seconds must lie between 0 and 86400 seconds, not 1e7"},
+                      BadCase{{"--seconds", "inf"}, "--seconds must lie between 0 and 86400 seconds, not inf"},
+                      BadCase{{"--http-timeout", "301"}, "--http-timeout must lie between 0 and 300 seconds, not 301"},
+                      BadCase{{"--seconds", "86400", "--frame-time", "0.0001"},
+                              "--seconds 86400 at --frame-time 0.0001 would take more than 10000000 frames"}));
+
+TEST(RunLimitsTest, FrameCountsRoundUpButNotOnRoundingNoise) {
+  struct Case {
+    double seconds, frame, frames;
+  } cases[] = {{86400, 1.0 / 60, 5184000}, {1000, 1e-4, 10000000}, {0.5, 1.0 / 60, 30},
+               {0.51, 0.1, 6},          {86400, 0.3, 288000},     {0, 1.0 / 60, 0}};
+  for (const Case& c : cases) EXPECT_EQ(rescue::app::FramesFor(c.seconds, c.frame), c.frames) << c.seconds << " " << c.frame;
+}
+
+TEST(OptionsTest, TheEndsOfEveryRangeAreAccepted) {
+  std::string error;
+  auto low = ParseOptions({"--frame-time", "0.0001", "--seconds", "1000", "--http-timeout", "0.001"}, error);
+  ASSERT_TRUE(low) << error;
+  EXPECT_DOUBLE_EQ(low->frameTime, 0.0001);
+  auto high = ParseOptions({"--frame-time", "1", "--seconds", "86400", "--http-timeout", "300"}, error);
+  ASSERT_TRUE(high) << error;
+  EXPECT_DOUBLE_EQ(high->seconds, 86400);
+  EXPECT_DOUBLE_EQ(high->httpTimeout, 300);
+  EXPECT_TRUE(ParseOptions({"--seconds", "86400"}, error)) << error << ": a day at 60 frames a second";
+}
 
 }  // namespace

@@ -121,7 +121,61 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"frames many\n", "t.scn:1: expected frames N, got 'frames many'"},
         FailCase{"key Tab down\n", "t.scn:1: expected key KEY down|up, got 'key Tab down'"},
         FailCase{"expect-active later maybe\n", "t.scn:1: expected expect-active PATH yes|no, got 'expect-active later maybe'"},
-        FailCase{"autopilot on\n", "t.scn:1: expected an autopilot to switch, got none"}));
+        FailCase{"autopilot on\n", "t.scn:1: expected an autopilot to switch, got none"},
+        // Lengths that would hold the run for ever are refused before a frame runs.
+        FailCase{"frames 1000000000\n",
+                 "t.scn:1: expected frames N of at most 86400 s and 10000000 frames (of 0.0166667 s), got 1000000000"},
+        FailCase{"frames 5184001\n",
+                 "t.scn:1: expected frames N of at most 86400 s and 10000000 frames (of 0.0166667 s), got 5184001"},
+        FailCase{"seconds 1e308\n",
+                 "t.scn:1: expected seconds S of at most 86400 s and 10000000 frames (of 0.0166667 s), got 1e308"},
+        FailCase{"seconds 86401\n",
+                 "t.scn:1: expected seconds S of at most 86400 s and 10000000 frames (of 0.0166667 s), got 86401"},
+        FailCase{"until-active later 1e300\n",
+                 "t.scn:1: expected until-active PATH S of at most 86400 s and 10000000 frames (of 0.0166667 s), got 1e300"},
+        FailCase{"seconds inf\n", "t.scn:1: expected seconds S, got 'seconds inf'"},
+        FailCase{"until-active later nan\n", "t.scn:1: expected until-active PATH [S], got 'until-active later nan'"}));
+
+TEST_F(ScenarioRunnerTest, TheLongestAllowedWaitRunsAndFailsInTime) {
+  // The top of the range is a real limit, not a refusal: a day of game time runs out and fails.
+  // Second-long frames keep it short.
+  ScenarioRunner runner(engine, log, hooks, 1.0);
+  std::istringstream in("seconds 86400\nuntil-active later 86400\n");
+  std::ostringstream out;
+  EXPECT_EQ(runner.Run("t.scn", in, out), 1);
+  EXPECT_EQ(out.str(), "t.scn:2: expected later to become active within 86400 s, got still inactive\n");
+  EXPECT_NEAR(engine::Time::unscaledTime(), 2 * 86400.0, 2.0);
+}
+
+TEST_F(ScenarioRunnerTest, ALineLongerThanTheLimitFailsAtItsLineWithoutBeingReadWhole) {
+  int rc = -1;
+  const std::string longest = "#" + std::string(65535, 'x');
+  EXPECT_EQ(RunScript("frames 1\n" + longest + "\nexpect-text title Hello there", rc),
+            "t.scn: 2 commands, every expectation holds\n");
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(RunScript("frames 1\n" + longest + "x\nframes 1\n", rc),
+            "t.scn:2: expected a line of at most 65536 bytes, got a longer one\n");
+  EXPECT_EQ(rc, 1);
+}
+
+// Every character a failure compares is shown, control characters written out.
+TEST_F(ScenarioRunnerTest, FailureLinesShowControlCharacters) {
+  struct Case {
+    std::string script, line;
+  } cases[] = {
+      {std::string("expect-scene Menu\0\n", 19), "t.scn:1: expected scene Menu\\0, got Menu"},
+      {"expect-scene Menu\r\r\n", "t.scn:1: expected scene Menu\\r, got Menu"},
+      {"expect-text title Hello\tthere\n", "t.scn:1: expected text 'Hello\\tthere' on title, got 'Hello there'"},
+      {"expect-text title Hello\x1b[0m\n", "t.scn:1: expected text 'Hello\\x1b[0m' on title, got 'Hello there'"},
+      {"expect-text title a\\rb\n", "t.scn:1: expected text 'a\\\\rb' on title, got 'Hello there'"},
+      {"expect-log \x7f\n", "t.scn:1: expected a log line containing '\\x7f', got none"},
+  };
+  for (const Case& c : cases) {
+    int rc = -1;
+    EXPECT_EQ(RunScript(c.script, rc), c.line + "\n") << rescue::app::ShowControlCharacters(c.script);
+    EXPECT_EQ(rc, 1);
+  }
+}
 
 TEST_F(ScenarioRunnerTest, UntilActiveWaitsForTheObject) {
   int rc = -1;

@@ -289,6 +289,66 @@ TEST_F(SettingsStoreTest, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
   }
 }
 
+// Another program's database (or a store the player keeps elsewhere) behind a link in the place of
+// the store or of one of its side files: the link is moved aside, never followed, and the
+// database it points at is left exactly as it was.
+TEST_F(SettingsStoreTest, ALinkInThePlaceOfTheStoreIsMovedAsideAndNeverFollowed) {
+  const fs::path elsewhere = folder_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const fs::path victim = elsewhere / "victim.db";
+  {
+    SettingsStore other(victim);
+    other.SetInt("cash", 999);
+    other.Save();
+  }
+  const std::string before = ReadBytes(victim);
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    SCOPED_TRACE(std::string("link at prefs.db") + suffix);
+    for (const auto& old : FilesStartingWith("prefs.db")) fs::remove(old);
+    log_->Mark();
+    fs::path link = file_;
+    link += suffix;
+    fs::create_symlink(*suffix ? elsewhere / (std::string("victim.db") + suffix) : victim, link);
+    {
+      SettingsStore store(file_);
+      EXPECT_FALSE(store.InMemory());
+      EXPECT_EQ(store.GetInt("cash", -1), -1) << "read through the link";
+      store.SetInt("cash", 10);
+      store.Save();
+    }
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
+    const auto moved = FilesStartingWith(link.filename().string() + ".corrupt-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(moved[0])));
+    EXPECT_EQ(LinesAt(LogLevel::Error), 1);
+    EXPECT_TRUE(log_->Contains(link.string() + " is a symbolic link"));
+    EXPECT_TRUE(log_->Contains(moved[0].string()));
+    EXPECT_EQ(ReadBytes(victim), before);
+    EXPECT_FALSE(fs::exists(elsewhere / "victim.db-wal"));
+    SettingsStore reopened(file_);
+    EXPECT_EQ(reopened.GetInt("cash", -1), 10);
+  }
+  SettingsStore victimStore(victim);
+  EXPECT_EQ(victimStore.GetInt("cash", -1), 999);
+}
+
+TEST_F(SettingsStoreTest, ALinkThatCannotBeMovedAsideLeavesTheStoreInMemory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
+  const fs::path locked = folder_ / "locked";
+  fs::create_directories(locked);
+  const fs::path victim = folder_ / "victim.db";
+  { SettingsStore(victim).SetInt("cash", 999); }
+  fs::create_symlink(victim, locked / "prefs.db");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    SettingsStore store(locked / "prefs.db");
+    EXPECT_TRUE(store.InMemory());
+    EXPECT_EQ(store.GetInt("cash", -1), -1);
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_TRUE(log_->Contains("could not be moved aside"));
+}
+
 TEST_F(SettingsStoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
   // Decoys hold every name the move could pick by the clock for the next minute.
   const auto now =

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/settings/prefs.h"
 #include "engine/settings/settings_store.h"
 #include "game/pref_keys.h"
@@ -38,6 +40,29 @@ TEST_F(ConstantTest, UnlockStopsAtTheLastLevelOfModeZero) {
   EXPECT_EQ(Prefs::GetInt(keys::kTotalLevelsUnlock), 15);
   Constant::SetTotalLevelsUnlock();
   EXPECT_EQ(Prefs::GetInt(keys::kTotalLevelsUnlock), 15);
+}
+
+TEST_F(ConstantTest, UnlockOfAStoredCountAtEitherEndOfTheRangeNeverWraps) {
+  struct Case {
+    int stored, after;
+  } cases[] = {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+               {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max() - 1},
+               {16, 16},
+               {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1},
+               {-1, 0}};
+  for (const Case& c : cases) {
+    Prefs::SetInt(keys::kTotalLevelsUnlock, c.stored);
+    Constant::SetTotalLevelsUnlock();
+    EXPECT_EQ(Prefs::GetInt(keys::kTotalLevelsUnlock), c.after) << c.stored;
+  }
+}
+
+TEST(LevelIndexTest, IsTheNumberBelowExceptAtTheBottomOfTheRange) {
+  EXPECT_EQ(Constant::LevelIndex(1), 0);
+  EXPECT_EQ(Constant::LevelIndex(0), -1);
+  EXPECT_EQ(Constant::LevelIndex(std::numeric_limits<int>::max()), std::numeric_limits<int>::max() - 1);
+  EXPECT_EQ(Constant::LevelIndex(std::numeric_limits<int>::min() + 1), std::numeric_limits<int>::min());
+  EXPECT_EQ(Constant::LevelIndex(std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
 }
 
 TEST_F(ConstantTest, SetTotalStarsAddsAndIsOnDiskAtOnce) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,20 @@ INSTANTIATE_TEST_SUITE_P(Levels, UnlockTest,
                                            UnlockCase{0, 15, 15, 15, 16}, // the last: selection still moves on
                                            UnlockCase{1, 2, 2, 3, 3},
                                            UnlockCase{1, 5, 5, 5, 6}));
+
+TEST_F(GameControllerTest, ASelectionMovedToTheTopOfTheRangeMidMissionCompletesWithoutWrapping) {
+  constexpr int kTop = std::numeric_limits<int>::max();
+  StartMission(0, 15);
+  // A scenario or a stored value may move the selection anywhere while the mission runs.
+  LevelController::SelectedLevel = kTop;
+  Prefs::SetInt(keys::kTotalLevelsUnlock, kTop);
+  ReachCheckpoints(4);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalLevelsUnlock), kTop);
+  EXPECT_EQ(LevelController::SelectedLevel, kTop);
+  EXPECT_EQ(Prefs::GetInt(keys::kPrevLevel), kTop);
+  RunSeconds(1.6);
+  EXPECT_EQ(Events("mode_0_level_2147483647_complete"), 1);
+}
 
 TEST_F(GameControllerTest, PayoutIsCreditedAtOnceAndCountedUpOnTheCompletePanel) {
   Prefs::SetInt(keys::kTotalStars, 1000);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
+#include "engine/settings/prefs.h"
 #include "game/constant.h"
 #include "game/game_controller.h"
+#include "game/pref_keys.h"
 #include "kits/car/car_controller.h"
 #include "menus/level_controller.h"
 #include "tests/game/mission_fixture.h"
@@ -105,6 +108,9 @@ TEST_F(LevelManagerTest, TrafficSpawnerKeepsLookingEveryHalfSecondUntilACameraIs
   EXPECT_FALSE(levels().IsInvoking(LevelManager::kSpawnerCall));
 }
 
+constexpr int kMin = std::numeric_limits<int>::min();
+constexpr int kMax = std::numeric_limits<int>::max();
+
 struct ClampCase {
   int mode, selected;
   int played;
@@ -128,7 +134,42 @@ INSTANTIATE_TEST_SUITE_P(Selections, LevelClampTest,
                          ::testing::Values(ClampCase{1, 0, 1, "no level selected (0); playing level 1"},
                                            ClampCase{0, 0, 1, "no level selected (0); playing level 1"},
                                            ClampCase{0, 16, 15, "level 16 is past the 15 levels of mode 0"},
-                                           ClampCase{1, 9, 5, "level 9 is past the 5 levels of mode 1"}));
+                                           ClampCase{1, 9, 5, "level 9 is past the 5 levels of mode 1"},
+                                           // Stored or given selections at the ends of the range.
+                                           ClampCase{0, kMin, 1, "no level selected (-2147483648); playing level 1"},
+                                           ClampCase{1, kMin, 1, "no level selected (-2147483648); playing level 1"},
+                                           ClampCase{0, kMin + 1, 1, "no level selected (-2147483647); playing level 1"},
+                                           ClampCase{1, -1, 1, "no level selected (-1); playing level 1"},
+                                           ClampCase{0, kMax, 15, "level 2147483647 is past the 15 levels of mode 0"},
+                                           ClampCase{1, kMax, 5, "level 2147483647 is past the 5 levels of mode 1"}));
+
+TEST_P(LevelClampTest, TheMiniMapKeyFollowsTheLevelPlayed) {
+  const ClampCase c = GetParam();
+  engine::Prefs::SetInt(keys::kLevelNo, c.selected);
+  StartMission(c.mode, c.selected);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::kLevelNo), c.played);
+}
+
+struct ModeCase {
+  int mode, level;
+};
+
+class OtherModeTest : public LevelManagerTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(OtherModeTest, AModeWithoutLevelsSetsUpNothingWhateverTheLevel) {
+  const ModeCase c = GetParam();
+  StartMission(c.mode, c.level);
+  EXPECT_TRUE(LogHas("mode " + std::to_string(c.mode) + " has no levels; nothing is set up"));
+  EXPECT_EQ(ActiveLevels("LevelList"), 0);
+  EXPECT_EQ(ActiveLevels("LevelsList2"), 0);
+  EXPECT_FALSE(Active("thirdPersonData1"));
+  EXPECT_FALSE(Active("thirdPersonData2"));
+  Frames(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OtherModeTest,
+                         ::testing::Values(ModeCase{kMin, kMin}, ModeCase{kMin, kMax}, ModeCase{-1, 1},
+                                           ModeCase{2, kMin}, ModeCase{kMax, kMax}));
 
 TEST_F(LevelManagerTest, SceneWithoutLevelsOrControllersLogsAnErrorAndKeepsRunning) {
   MissionSetup s;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,19 @@ TEST_F(VehicleScreenTest, BundleCountsAreKeptPerBundleAndAnUnknownBundleOnlyCoun
   screen->Show_More_Rewarded_Video();
   Frames(10);
   EXPECT_EQ(Prefs::GetInt(keys::AniVideoKey(1)), 1);
+}
+
+TEST_F(VehicleScreenTest, ABundleCountStoredAtTheTopOfTheRangePaysInsteadOfWrapping) {
+  Prefs::SetInt(keys::kTotalStars, 40);
+  Prefs::SetInt(keys::AniVideoKey(1), std::numeric_limits<int>::max());
+  Prefs::SetInt(keys::AniVideoKey(5), std::numeric_limits<int>::max());
+  Open();
+  WatchBundleVideo(1);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 540);
+  EXPECT_EQ(Prefs::GetInt(keys::AniVideoKey(1), -1), 0);
+  WatchBundleVideo(5);
+  EXPECT_EQ(Prefs::GetInt(keys::AniVideoKey(5)), std::numeric_limits<int>::max());
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 540);
 }
 
 TEST_F(VehicleScreenTest, TheFreeGiftPaysOnceAlsoAfterARestart) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -94,6 +95,24 @@ TEST_F(RewardsByVideosTest, TheBundlePaysAThousandOnEveryThirdWatchedVideo) {
   EXPECT_EQ(morePanel().confirmCash->text, "1000 CASH !");
   EXPECT_EQ(VideosLeft(), 3);
   EXPECT_EQ(Label(0), "CLAIM") << "the bundle does not take the free claim";
+}
+
+TEST_F(RewardsByVideosTest, AStoredCounterAtEitherEndOfTheRangeNeverWraps) {
+  struct Case {
+    int stored;
+    int leftAfter;
+    int paid;
+  } cases[] = {{std::numeric_limits<int>::min(), 3, 1000},  // nothing left to watch: pays, starts again
+               {std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 1, 0}};
+  BuildPanel();
+  for (const Case& c : cases) {
+    const int before = Balance();
+    Prefs::SetInt(keys::PpVidsKey(1), c.stored);
+    EXPECT_TRUE(Press(1));
+    CompleteVideo();
+    EXPECT_EQ(VideosLeft(), c.leftAfter) << c.stored;
+    EXPECT_EQ(Balance() - before, c.paid) << c.stored;
+  }
 }
 
 TEST_F(RewardsByVideosTest, AVideoThatIsNotWatchedToTheEndChangesNothing) {
