@@ -186,6 +186,13 @@ TEST(CheckerTest, EachProblemIsAFindingThatNamesItsFile) {
       {"an icon over the size limit", write(kIconA, PngPicture(2049, 16)), kIconA, "is 2049x16, over the limit of 2048x2048"},
       {"an interstitial that is no picture", write(kInterB, "<html>not found</html>"), kInterB, "is neither a PNG nor a JPEG picture"},
       {"an empty interstitial", write(kInterB, ""), kInterB, "is empty"},
+      {"a listed package that climbs out of the picture folders",
+       write(kMoreApps, R"({"Group1": ["com.example.a", "../com.example.b", "com.example.b"]})"), kMoreApps,
+       "an entry of Group1 is not a plain package identifier (letters, digits, '.', '_'): \"../com.example.b\"; the game would skip it"},
+      {"a listed package with a quote in it", write(kMoreApps, R"({"Group1": ["com.example.a", "com.example.b\"x", "com.example.b"]})"),
+       kMoreApps, "is not a plain package identifier (letters, digits, '.', '_'): \"com.example.b\"x\""},
+      {"an icon the engine refuses though its header is fine", write(kIconA, PngPicture(64, 64).substr(0, 60)), kIconA,
+       "is a PNG picture that does not decode"},
   };
   for (const FindingCase& c : cases) {
     GoodFolder good;
