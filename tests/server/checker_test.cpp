@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/web/web_settings.h"
 #include "server/check/checker.h"
+#include "tests/support/test_pictures.h"
 #include "tests/server/server_fixture.h"
 
 namespace {
@@ -216,6 +218,25 @@ TEST(CheckerTest, WhenEveryPictureOfAKindFailsTheHouseAdsWouldNeverShow) {
   EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/MoreApps.json: Group1 gives no icon that would load: the icon button would stay hidden"))
       << run.output;
   EXPECT_FALSE(Has(run.output, "gives no interstitial picture")) << run.output;
+}
+
+// A download over the web layer's cap is cut off, so its app is skipped like a missing one.
+TEST(CheckerTest, APictureOverTheDownloadLimitWouldBeSkipped) {
+  const std::size_t cap = engine::WebSettings::maxBodyBytes;
+  engine::WebSettings::maxBodyBytes = 4096;
+  GoodFolder good;
+  const std::string noise = rescue::testing::NoisePng(64, 64);
+  ASSERT_GT(noise.size(), 4096u);
+  good.folder.Write(kIconA, noise);
+  const CheckRun run = Check(good);
+  engine::WebSettings::maxBodyBytes = cap;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(Has(run.output, std::string("FAIL ") + kIconA + ": is " + std::to_string(noise.size()) +
+                                  " bytes, over the download limit of 4096: the game would skip this app"))
+      << run.output;
+  EXPECT_TRUE(Has(run.output, "game log: CrossPromotionServerController: Load Cross Promo Icon Error: Body larger than 4096 bytes"))
+      << run.output;
+  EXPECT_TRUE(Has(run.output, "com.example.b: icon 64x64 PNG")) << "the other app still loads\n" << run.output;
 }
 
 TEST(CheckerTest, SwitchesTurnedOffOnPurposeAreNoFindings) {
