@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "crosspromo/cross_promo_interstitial.h"
 #include "engine/app/main_thread_queue.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
@@ -30,20 +31,35 @@ void SendPause(bool paused) {
 // show call that a game component is still running.
 void AtNextFrame(std::function<void()> fn) { engine::MainThreadQueue::Instance().Post(std::move(fn)); }
 
+// The game's pause while an ad is up; `audioBefore` keeps the audio pause it had before the ad.
+void AdOnScreen(bool opened, bool& audioBefore) {
+  if (opened) {
+    audioBefore = engine::Audio::paused();
+    SendPause(true);
+    engine::Audio::SetPaused(true);
+  } else {
+    SendPause(false);
+    engine::Audio::SetPaused(audioBefore);
+  }
+}
+
 }  // namespace
 
 AdPauseWiring::AdPauseWiring() {
   listener_ = sdks::AdStage::AddListener([alive = alive_](const sdks::FullScreenAd&, bool opened) {
     AtNextFrame([alive, opened] {
-      if (!alive->on) return;
-      if (opened) {
-        alive->audioPausedBeforeAd = engine::Audio::paused();
-        SendPause(true);
-        engine::Audio::SetPaused(true);
-      } else {
-        SendPause(false);
-        engine::Audio::SetPaused(alive->audioPausedBeforeAd);
-      }
+      if (alive->on) AdOnScreen(opened, alive->audioPausedBeforeAd);
+    });
+  });
+  using House = kavo::CrossPromoInterstitial;
+  houseOpening_ = House::_onAdOpening.Subscribe([alive = alive_](const std::string&) {
+    AtNextFrame([alive] {
+      if (alive->on) AdOnScreen(true, alive->audioPausedBeforeHouseAd);
+    });
+  });
+  houseClosed_ = House::_onAdClosed.Subscribe([alive = alive_](const std::string&) {
+    AtNextFrame([alive] {
+      if (alive->on) AdOnScreen(false, alive->audioPausedBeforeHouseAd);
     });
   });
 }
@@ -51,6 +67,8 @@ AdPauseWiring::AdPauseWiring() {
 AdPauseWiring::~AdPauseWiring() {
   alive_->on = false;
   sdks::AdStage::RemoveListener(listener_);
+  kavo::CrossPromoInterstitial::_onAdOpening.Unsubscribe(houseOpening_);
+  kavo::CrossPromoInterstitial::_onAdClosed.Unsubscribe(houseClosed_);
 }
 
 AdHooks MakeAdHooks() {
@@ -62,8 +80,14 @@ AdHooks MakeAdHooks() {
     if (auto n = sdks::ParseAdNetwork(network)) sdks::AdStage::SetEnd(*n, ToStage(end));
   };
   h.closeAd = [] {
-    if (!sdks::AdStage::Current()) return false;
-    sdks::AdStage::Close();
+    if (sdks::AdStage::Current()) {
+      sdks::AdStage::Close();
+      return true;
+    }
+    // The house interstitial on screen: the player uses its close control.
+    kavo::CrossPromoInterstitial* house = kavo::CrossPromoInterstitial::Instance();
+    if (!house || !house->panelShowing()) return false;
+    house->hideInterstitial();
     return true;
   };
   h.shownSinceMark = [](const std::string& network, const std::string& kind) {

@@ -3,9 +3,13 @@
 // - while a full-screen ad is up the game is paused as on a phone: at the frame after the ad
 //   went up every component gets OnApplicationPause(true) and the game's audio pauses; at the
 //   frame after it went, OnApplicationPause(false) and the audio pause goes back to what it was
-//   before the ad;
-// - the scenario runner's ad commands read and steer the stand-ins;
+//   before the ad. The maker's house interstitial (KAVOADS), a scene panel rather than a stand-in
+//   ad, pauses the game the same way from the frame after its panel opens until the frame after
+//   it closes;
+// - the scenario runner's ad commands read and steer the stand-ins; "ads close" closes the
+//   stand-in ad on screen, or else the house interstitial's panel as its close control would;
 // - the window draws what they have on screen (app/ad_overlay.cpp).
+#include <cstdint>
 #include <memory>
 
 #include "app/scenario_ad_commands.h"
@@ -24,9 +28,12 @@ class AdPauseWiring {
   struct State {
     bool on = true;  // notifications still on their way after the wiring went do nothing
     bool audioPausedBeforeAd = false;
+    bool audioPausedBeforeHouseAd = false;
   };
   std::shared_ptr<State> alive_ = std::make_shared<State>();
   int listener_ = 0;
+  std::uint64_t houseOpening_ = 0;
+  std::uint64_t houseClosed_ = 0;
 };
 
 AdHooks MakeAdHooks();

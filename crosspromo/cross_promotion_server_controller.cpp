@@ -35,6 +35,86 @@ bool CrossPromotionServerController::IsGroupName(const std::string& name) const 
   return name == Name1 || name == Name2 || name == Name3 || name == Name4 || name == Name5;
 }
 
+CrossPromotionAnswer CrossPromotionAnswer::Of(const engine::WebRequest& request) {
+  return CrossPromotionAnswer{request.isHttpError() || request.isNetworkError(), request.error(), request.data()};
+}
+
+CrossPromotionServerController::PictureKind CrossPromotionServerController::IconKind() const {
+  return {iconsURL, iconsExtention, "icon Loading start For Package .... ", "Load Cross Promo Icon Error: "};
+}
+
+CrossPromotionServerController::PictureKind CrossPromotionServerController::InterstitialKind() const {
+  return {InterStitialURL, InterStitialExtention, "interstitial Loading start For Package .... ", "LoadInterstitials: "};
+}
+
+bool CrossPromotionServerController::TakeGroupAnswers(const CrossPromotionAnswer& groupAnswer,
+                                                      const CrossPromotionAnswer& enableAnswer) {
+  if (groupAnswer.failed) {
+    engine::Log::Error(groupAnswer.error);
+    return false;
+  }
+  group = groupAnswer.text();
+  IsEnabled = enableAnswer.text();
+  if (!IsGroupName(group)) {
+    engine::Log::Info("PackageName Missmatch");
+    return false;
+  }
+  if (IsEnabled != "1") {
+    engine::Log::Info("Cross Promotion Is Disabled From Server Side");
+    return false;
+  }
+  return true;
+}
+
+std::optional<engine::JsonNode> CrossPromotionServerController::TakeAppList(const CrossPromotionAnswer& listAnswer) {
+  if (listAnswer.failed) {
+    engine::Log::Error(listAnswer.error);
+    return std::nullopt;
+  }
+  const std::optional<engine::JsonNode> document = engine::JsonNode::Parse(listAnswer.text());
+  const engine::JsonNode list = document ? (*document)[group] : engine::JsonNode{};
+  if (!list.IsArray()) {
+    engine::Log::Error(packagesURL + " holds no list of apps for " + group);
+    return std::nullopt;
+  }
+  return list;
+}
+
+std::optional<std::string> CrossPromotionServerController::PackageToLoad(const engine::JsonNode& item, const PictureKind& kind) {
+  const std::string p = item.IsString() ? item.AsText().value_or("") : std::string();
+  if (p == engine::Application::identifier()) return std::nullopt;
+  // The name goes into an address and a store link: anything but a plain identifier is dropped.
+  if (!IsPlainPackageIdentifier(p)) {
+    KavoLogsManager::DebugLogError(*this, "Skipped a listed package that is not a plain identifier: " + Shown(item));
+    return std::nullopt;
+  }
+  KavoLogsManager::DebugLog(*this, kind.startLine + p);
+  return p;
+}
+
+std::string CrossPromotionServerController::PictureUrl(const std::string& package, const PictureKind& kind) const {
+  return baseURL + kind.folder + package + kind.extension;
+}
+
+std::optional<AppDetails> CrossPromotionServerController::TakePicture(const std::string& p, const PictureKind& kind,
+                                                                      const CrossPromotionAnswer& answer) {
+  if (answer.failed) {
+    KavoLogsManager::DebugLog(*this, kind.errorLine + answer.error);
+    return std::nullopt;
+  }
+  // A new buffer per picture; the decoder gives it the picture's own size.
+  texture = std::make_shared<engine::Texture>();
+  texture->name = p;
+  texture->width = 100;
+  texture->height = 100;
+  std::string error;
+  if (!engine::LoadImage(*texture, answer.data, error)) {
+    KavoLogsManager::DebugLog(*this, kind.errorLine + p + ": " + error);
+    return std::nullopt;
+  }
+  return AppDetails{storeBaseURL + p, p, engine::SpriteOf(texture)};
+}
+
 engine::Routine CrossPromotionServerController::GetGroup() {
   const std::string& identifier = engine::Application::identifier();
   auto groupRequest = engine::WebRequest::Get(baseURL + controllerName + identifier);
@@ -43,47 +123,24 @@ engine::Routine CrossPromotionServerController::GetGroup() {
   co_await groupRequest;
   enableRequest->Send();
   co_await enableRequest;
-
-  if (groupRequest->isHttpError() || groupRequest->isNetworkError()) {
-    engine::Log::Error(groupRequest->error());
-    co_return;
-  }
-  group = groupRequest->text();
-  IsEnabled = enableRequest->text();
-  if (!IsGroupName(group)) {
-    engine::Log::Info("PackageName Missmatch");
-    co_return;
-  }
-  if (IsEnabled == "1") {
-    StartRoutine(GetJSON());
-  } else {
-    engine::Log::Info("Cross Promotion Is Disabled From Server Side");
-  }
+  if (TakeGroupAnswers(CrossPromotionAnswer::Of(*groupRequest), CrossPromotionAnswer::Of(*enableRequest))) StartRoutine(GetJSON());
 }
 
 engine::Routine CrossPromotionServerController::GetJSON() {
   auto request = engine::WebRequest::Get(baseURL + packagesURL);
   request->Send();
   co_await request;
-  if (request->isHttpError() || request->isNetworkError()) {
-    engine::Log::Error(request->error());
-    co_return;
-  }
-  const std::optional<engine::JsonNode> document = engine::JsonNode::Parse(request->text());
-  const engine::JsonNode list = document ? (*document)[group] : engine::JsonNode{};
-  if (!list.IsArray()) {
-    engine::Log::Error(packagesURL + " holds no list of apps for " + group);
-    co_return;
-  }
-  StartRoutine(LoadIcons(list, group));
-  StartRoutine(LoadInterstitials(list, group));
+  const std::optional<engine::JsonNode> list = TakeAppList(CrossPromotionAnswer::Of(*request));
+  if (!list) co_return;
+  StartRoutine(LoadIcons(*list, group));
+  StartRoutine(LoadInterstitials(*list, group));
 }
 
 // The routine's arguments are named locals, not temporaries of the co_await expression: some
 // compilers destroy such temporaries twice when the awaited routine is a coroutine.
 engine::Routine CrossPromotionServerController::LoadIcons(engine::JsonNode jsonNode, std::string) {
   std::vector<AppDetails> loaded;
-  PictureKind kind{iconsURL, iconsExtention, "icon Loading start For Package .... ", "Load Cross Promo Icon Error: "};
+  PictureKind kind = IconKind();
   engine::Routine load = LoadPictures(std::move(jsonNode), std::move(kind), loaded);
   co_await std::move(load);
   if (!loaded.empty() && _onCrossPromoIconLoaded.HasSubscribers()) _onCrossPromoIconLoaded.Raise(loaded);
@@ -91,7 +148,7 @@ engine::Routine CrossPromotionServerController::LoadIcons(engine::JsonNode jsonN
 
 engine::Routine CrossPromotionServerController::LoadInterstitials(engine::JsonNode jsonNode, std::string) {
   std::vector<AppDetails> loaded;
-  PictureKind kind{InterStitialURL, InterStitialExtention, "interstitial Loading start For Package .... ", "LoadInterstitials: "};
+  PictureKind kind = InterstitialKind();
   engine::Routine load = LoadPictures(std::move(jsonNode), std::move(kind), loaded);
   co_await std::move(load);
   if (!loaded.empty() && _onInterstitialLoaded.HasSubscribers()) _onInterstitialLoaded.Raise(loaded);
@@ -101,32 +158,34 @@ engine::Routine CrossPromotionServerController::LoadPictures(engine::JsonNode js
                                                              std::vector<AppDetails>& loaded) {
   const std::vector<engine::JsonNode> items = jsonNode.Items();
   for (const engine::JsonNode& item : items) {
-    const std::string p = item.IsString() ? item.AsText().value_or("") : std::string();
-    if (p == engine::Application::identifier()) continue;
-    // The name goes into an address and a store link: anything but a plain identifier is dropped.
-    if (!IsPlainPackageIdentifier(p)) {
-      KavoLogsManager::DebugLogError(*this, "Skipped a listed package that is not a plain identifier: " + Shown(item));
-      continue;
-    }
-    KavoLogsManager::DebugLog(*this, kind.startLine + p);
-    auto request = engine::WebRequest::Get(baseURL + kind.folder + p + kind.extension);
+    const std::optional<std::string> p = PackageToLoad(item, kind);
+    if (!p) continue;
+    auto request = engine::WebRequest::Get(PictureUrl(*p, kind));
     request->Send();
     co_await request;
-    if (request->isNetworkError() || request->isHttpError()) {
-      KavoLogsManager::DebugLog(*this, kind.errorLine + request->error());
-      continue;
+    if (std::optional<AppDetails> app = TakePicture(*p, kind, CrossPromotionAnswer::Of(*request))) loaded.push_back(std::move(*app));
+  }
+}
+
+void CrossPromotionServerController::FetchWith(const Answerer& answer) {
+  const std::string& identifier = engine::Application::identifier();
+  const CrossPromotionAnswer groupAnswer = answer(baseURL + controllerName + identifier);
+  const CrossPromotionAnswer enableAnswer = answer(baseURL + controllerName2 + identifier);
+  if (!TakeGroupAnswers(groupAnswer, enableAnswer)) return;
+  const std::optional<engine::JsonNode> list = TakeAppList(answer(baseURL + packagesURL));
+  if (!list) return;
+  const std::vector<engine::JsonNode> items = list->Items();
+  // The two loads run side by side in the game; each notifies on its own, icons first here.
+  const std::pair<PictureKind, sdks::Event<std::vector<AppDetails>>*> loads[] = {
+      {IconKind(), &_onCrossPromoIconLoaded}, {InterstitialKind(), &_onInterstitialLoaded}};
+  for (const auto& [kind, notification] : loads) {
+    std::vector<AppDetails> loaded;
+    for (const engine::JsonNode& item : items) {
+      const std::optional<std::string> p = PackageToLoad(item, kind);
+      if (!p) continue;
+      if (std::optional<AppDetails> app = TakePicture(*p, kind, answer(PictureUrl(*p, kind)))) loaded.push_back(std::move(*app));
     }
-    // A new buffer per picture; the decoder gives it the picture's own size.
-    texture = std::make_shared<engine::Texture>();
-    texture->name = p;
-    texture->width = 100;
-    texture->height = 100;
-    std::string error;
-    if (!engine::LoadImage(*texture, request->data(), error)) {
-      KavoLogsManager::DebugLog(*this, kind.errorLine + p + ": " + error);
-      continue;
-    }
-    loaded.push_back(AppDetails{storeBaseURL + p, p, engine::SpriteOf(texture)});
+    if (!loaded.empty() && notification->HasSubscribers()) notification->Raise(loaded);
   }
 }
 

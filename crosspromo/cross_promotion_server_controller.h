@@ -5,7 +5,10 @@
 // loads side by side. Ready pictures are announced through the two static notifications; any
 // failure before the pictures ends the fetch with one engine-log line and announces nothing.
 // Nothing is stored on the device. Main thread only.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,22 @@
 #include "engine/routine/routine.h"
 #include "sdks/sdk_event.h"
 
+namespace engine {
+class WebRequest;
+}
+
 namespace kavo {
+
+// How one of the fetch's requests ended, as the fetch reads it: failed (an HTTP error status or
+// no answer) with the request's error text, or the body.
+struct CrossPromotionAnswer {
+  bool failed = false;
+  std::string error;
+  std::vector<std::uint8_t> data;
+
+  static CrossPromotionAnswer Of(const engine::WebRequest& request);
+  std::string text() const { return std::string(data.begin(), data.end()); }
+};
 
 class CrossPromotionServerController : public engine::Component {
  public:
@@ -53,6 +71,12 @@ class CrossPromotionServerController : public engine::Component {
   engine::Routine LoadIcons(engine::JsonNode jsonNode, std::string Group);
   engine::Routine LoadInterstitials(engine::JsonNode jsonNode, std::string Group);
 
+  // The same fetch, step for step with the same lines and notifications, with every request
+  // answered at once by `answer` (given the full address) instead of the network. For tools
+  // that tell what the game would do with the server's content.
+  using Answerer = std::function<CrossPromotionAnswer(const std::string& url)>;
+  void FetchWith(const Answerer& answer);
+
  private:
   struct PictureKind {
     std::string folder;
@@ -60,6 +84,21 @@ class CrossPromotionServerController : public engine::Component {
     std::string startLine;
     std::string errorLine;
   };
+  PictureKind IconKind() const;
+  PictureKind InterstitialKind() const;
+
+  // The fetch's steps, shared by the routines and FetchWith.
+  // The group and enable answers: true when the app list is to be fetched.
+  bool TakeGroupAnswers(const CrossPromotionAnswer& groupAnswer, const CrossPromotionAnswer& enableAnswer);
+  // The list answer: the group's array of packages, or nothing (with its line).
+  std::optional<engine::JsonNode> TakeAppList(const CrossPromotionAnswer& listAnswer);
+  // A listed item: the package whose picture is to be fetched (its start line written), or
+  // nothing when it is this app or not a plain identifier.
+  std::optional<std::string> PackageToLoad(const engine::JsonNode& item, const PictureKind& kind);
+  std::string PictureUrl(const std::string& package, const PictureKind& kind) const;
+  // A picture answer: the app with its decoded picture, or nothing (with its line).
+  std::optional<AppDetails> TakePicture(const std::string& package, const PictureKind& kind, const CrossPromotionAnswer& answer);
+
   // Both picture loads: every listed app but this one, in order, skipping what does not load.
   engine::Routine LoadPictures(engine::JsonNode jsonNode, PictureKind kind, std::vector<AppDetails>& loaded);
   bool IsGroupName(const std::string& name) const;

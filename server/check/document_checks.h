@@ -20,9 +20,10 @@ using DocumentCheck = void (*)(const CheckContext& context, CheckReport& report)
 
 // "AdsMediation/<id>.json", through the game's own reader and network start-up.
 void CheckMediation(const CheckContext& context, CheckReport& report);
-// "KavoAnalytics/<id>.json".
+// "KavoAnalytics/<id>.json", through the game's own reader and analytics network start-up.
 void CheckAnalytics(const CheckContext& context, CheckReport& report);
-// The group and enable answers, "CrossPromotion/MoreApps.json" and the promoted apps' pictures.
+// The group and enable answers, "CrossPromotion/MoreApps.json" and the promoted apps' pictures,
+// through the game's own fetch and picture loader.
 void CheckCrossPromotion(const CheckContext& context, CheckReport& report);
 
 // In the order the game fetches them.

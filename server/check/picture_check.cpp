@@ -1,6 +1,12 @@
 #include "server/check/picture_check.h"
 
-// The decoder's code is private to this file, so it can never clash with another user of it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/picture_loading.h"
+
+// Only the header reader is used, to name a refused picture's size; the decoder's code is
+// private to this file, so it can never clash with the engine's.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -36,26 +42,24 @@ std::optional<PictureInfo> CheckPicture(std::string_view bytes, std::string& pro
     problem = bytes.empty() ? "is empty" : "is neither a PNG nor a JPEG picture";
     return std::nullopt;
   }
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int size = static_cast<int>(bytes.size());
-  int components = 0;
-  if (!stbi_info_from_memory(data, size, &info.width, &info.height, &components)) {
-    problem = "is a " + info.format + " picture that does not decode (" + stbi_failure_reason() + ")";
-    return std::nullopt;
+  engine::Texture texture;
+  const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+  std::string error;
+  if (engine::LoadImage(texture, data, error)) {
+    info.width = texture.width;
+    info.height = texture.height;
+    return info;
   }
-  if (info.width > kMaxPictureSide || info.height > kMaxPictureSide) {
-    problem = "is " + std::to_string(info.width) + "x" + std::to_string(info.height) + ", over the limit of " +
-              std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
-    return std::nullopt;
+  const int side = engine::kMaxPictureSide;
+  int width = 0, height = 0, components = 0;
+  if (stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &width, &height, &components) &&
+      (width > side || height > side)) {
+    problem = "is " + std::to_string(width) + "x" + std::to_string(height) + ", over the limit of " + std::to_string(side) + "x" +
+              std::to_string(side);
+  } else {
+    problem = "is a " + info.format + " picture that does not decode (" + error + ")";
   }
-  // The header may be fine and the data broken: decode it all.
-  stbi_uc* pixels = stbi_load_from_memory(data, size, &info.width, &info.height, &components, 4);
-  if (!pixels) {
-    problem = "is a " + info.format + " picture that does not decode (" + stbi_failure_reason() + ")";
-    return std::nullopt;
-  }
-  stbi_image_free(pixels);
-  return info;
+  return std::nullopt;
 }
 
 }  // namespace rescue::server

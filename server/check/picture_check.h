@@ -1,13 +1,12 @@
 #pragma once
-// Whether a promotion picture would show in the game: a PNG or JPEG that decodes, at most
-// kMaxPictureSide pixels on each side.
+// Whether a promotion picture would show in the game, decided by the engine's picture loader
+// (engine/render/picture_loading.h) that the game decodes downloads with, and why not in a
+// maker's words.
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace rescue::server {
-
-inline constexpr int kMaxPictureSide = 2048;
 
 struct PictureInfo {
   int width = 0;

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "crosspromo/cross_promo_interstitial.h"
 #include "engine/audio/audio.h"
 #include "sdks/ad_stage.h"
 #include "sdks/ad_stand_ins.h"
@@ -83,6 +86,91 @@ TEST_F(AdStageWiringTest, NothingIsSentOnceTheWiringIsGone) {
   }
   Frames(1);
   EXPECT_TRUE(pauses.empty());
+}
+
+// The house interstitial as the mediation shows it: a panel of the scene, loaded with two apps.
+class HouseInterstitialWiringTest : public AdStageWiringTest {
+ protected:
+  HouseInterstitialWiringTest() {
+    engine::GameObject& root = engine.Instantiate("CrossPromoInterstitial");
+    house = &root.AddComponent<kavo::CrossPromoInterstitial>();
+    engine::GameObject& panel = engine.Instantiate("_interstitialPanel");
+    panel.SetActive(false);
+    house->_interstitialPanel = &panel;
+    Frames(1);
+    std::vector<kavo::AppDetails> apps{{"https://store.example/a", "com.maker.a", nullptr}, {"https://store.example/b", "com.maker.b", nullptr}};
+    house->CrossPromotionServerController__onInterstitialLoaded(apps);
+  }
+  void SetUp() override { ASSERT_TRUE(house->isLoaded()); }
+  bool PanelUp() const { return house->_interstitialPanel.Get()->activeSelf(); }
+
+  kavo::CrossPromoInterstitial* house = nullptr;
+};
+
+TEST_F(HouseInterstitialWiringTest, PausesTheGameAndItsSoundWhileItsPanelIsUp) {
+  rescue::app::AdPauseWiring wiring;
+  // Each way the panel goes: its close control, its install button, and the scenario's "ads close".
+  const std::vector<std::pair<const char*, std::function<void()>>> closings = {
+      {"close control", [this] { house->hideInterstitial(); }},
+      {"install button", [this] { house->OnClick(); }},
+      {"ads close", [] { EXPECT_TRUE(rescue::app::MakeAdHooks().closeAd()); }},
+  };
+  for (const auto& [name, close] : closings) {
+    pauses.clear();
+    house->showInterstitial();
+    ASSERT_TRUE(PanelUp()) << name;
+    EXPECT_TRUE(pauses.empty()) << name << ": the game hears of the ad at its next frame";
+    Frames(1);
+    EXPECT_EQ(pauses, std::vector<bool>{true}) << name;
+    EXPECT_TRUE(engine::Audio::paused()) << name;
+    close();
+    EXPECT_FALSE(PanelUp()) << name;
+    Frames(1);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false})) << name;
+    EXPECT_FALSE(engine::Audio::paused()) << name;
+  }
+}
+
+TEST_F(HouseInterstitialWiringTest, SoundPausedBeforeItStaysPausedAfterIt) {
+  rescue::app::AdPauseWiring wiring;
+  engine::Audio::SetPaused(true);
+  house->showInterstitial();
+  Frames(1);
+  house->hideInterstitial();
+  Frames(1);
+  EXPECT_TRUE(engine::Audio::paused());
+}
+
+TEST_F(HouseInterstitialWiringTest, AdsCloseFindsNothingToCloseWhenThePanelIsDown) {
+  const rescue::app::AdHooks hooks = rescue::app::MakeAdHooks();
+  EXPECT_FALSE(hooks.closeAd());
+  house->showInterstitial();
+  house->hideInterstitial();
+  EXPECT_FALSE(hooks.closeAd()) << "closed already";
+  EXPECT_EQ(house->imprCount, 1) << "only the one close stepped the house ad on";
+}
+
+TEST_F(HouseInterstitialWiringTest, AStandInAdOnScreenIsClosedFirst) {
+  const rescue::app::AdHooks hooks = rescue::app::MakeAdHooks();
+  house->showInterstitial();
+  Show(AdKind::Interstitial);
+  EXPECT_TRUE(hooks.closeAd());
+  EXPECT_FALSE(AdStage::Current());
+  EXPECT_TRUE(PanelUp());
+  EXPECT_TRUE(hooks.closeAd());
+  EXPECT_FALSE(PanelUp());
+}
+
+TEST_F(HouseInterstitialWiringTest, NothingIsSentOnceTheWiringIsGone) {
+  {
+    rescue::app::AdPauseWiring wiring;
+    house->showInterstitial();
+  }
+  Frames(1);
+  house->hideInterstitial();
+  Frames(1);
+  EXPECT_TRUE(pauses.empty());
+  EXPECT_FALSE(engine::Audio::paused());
 }
 
 TEST_F(AdStageWiringTest, ScenarioHooksSteerAndReadTheStandIns) {

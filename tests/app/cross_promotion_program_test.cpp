@@ -122,6 +122,39 @@ expect-log Open link: https://play.google.com/store/apps/details?id=com.maker.al
   EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
 }
 
+TEST(CrossPromotionProgramTest, TheHouseInterstitialPausesTheGameAndAdsCloseClosesIt) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.ok());
+  ServePromotion(server);
+  server.Set("/AdsMediation/com.example.rescue.json", LoopbackServer::Body(R"({
+    "AllEnabled": true, "TestMode": true, "AdIDs": {},
+    "AdType": {"Interstitial": {"placeholder": {"MainMenuPlay": {"Network": ["KavoAds"]}}}}
+  })"));
+  const std::string script = R"(seconds 3.1
+expect-scene MainMenu
+mark
+click ModeSelection_Panel
+expect-ad KAVOADS interstitial 1
+expect-active _interstitialPanel yes
+frames 2
+expect-event OnApplicationPause 1
+expect-event OnApplicationResume 0
+# it stays up: unlike the stand-ins' ads it never closes by itself
+seconds 5
+expect-active _interstitialPanel yes
+mark
+ads close
+expect-active _interstitialPanel no
+frames 2
+expect-event OnApplicationResume 1
+expect-event cp_inter_clk_com.maker.alpha 0
+expect-no-log Open link:
+expect-active modeSelection_Panel yes
+)";
+  const ScenarioRun run = RunScenario(script, "--config-host " + server.Url("/"));
+  EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
+}
+
 TEST(CrossPromotionProgramTest, WithoutTheServerTheMenuHasNoIconAndNothingBreaks) {
   const std::string script = R"(seconds 3.1
 expect-scene MainMenu

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/web/web_settings.h"
 #include "server/check/checker.h"
+#include "tests/support/test_pictures.h"
 #include "tests/server/server_fixture.h"
 
 namespace {
@@ -186,6 +188,13 @@ TEST(CheckerTest, EachProblemIsAFindingThatNamesItsFile) {
       {"an icon over the size limit", write(kIconA, PngPicture(2049, 16)), kIconA, "is 2049x16, over the limit of 2048x2048"},
       {"an interstitial that is no picture", write(kInterB, "<html>not found</html>"), kInterB, "is neither a PNG nor a JPEG picture"},
       {"an empty interstitial", write(kInterB, ""), kInterB, "is empty"},
+      {"a listed package that climbs out of the picture folders",
+       write(kMoreApps, R"({"Group1": ["com.example.a", "../com.example.b", "com.example.b"]})"), kMoreApps,
+       "an entry of Group1 is not a plain package identifier (letters, digits, '.', '_'): \"../com.example.b\"; the game would skip it"},
+      {"a listed package with a quote in it", write(kMoreApps, R"({"Group1": ["com.example.a", "com.example.b\"x", "com.example.b"]})"),
+       kMoreApps, "is not a plain package identifier (letters, digits, '.', '_'): \"com.example.b\"x\""},
+      {"an icon the engine refuses though its header is fine", write(kIconA, PngPicture(64, 64).substr(0, 60)), kIconA,
+       "is a PNG picture that does not decode"},
   };
   for (const FindingCase& c : cases) {
     GoodFolder good;
@@ -209,6 +218,25 @@ TEST(CheckerTest, WhenEveryPictureOfAKindFailsTheHouseAdsWouldNeverShow) {
   EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/MoreApps.json: Group1 gives no icon that would load: the icon button would stay hidden"))
       << run.output;
   EXPECT_FALSE(Has(run.output, "gives no interstitial picture")) << run.output;
+}
+
+// A download over the web layer's cap is cut off, so its app is skipped like a missing one.
+TEST(CheckerTest, APictureOverTheDownloadLimitWouldBeSkipped) {
+  const std::size_t cap = engine::WebSettings::maxBodyBytes;
+  engine::WebSettings::maxBodyBytes = 4096;
+  GoodFolder good;
+  const std::string noise = rescue::testing::NoisePng(64, 64);
+  ASSERT_GT(noise.size(), 4096u);
+  good.folder.Write(kIconA, noise);
+  const CheckRun run = Check(good);
+  engine::WebSettings::maxBodyBytes = cap;
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_TRUE(Has(run.output, std::string("FAIL ") + kIconA + ": is " + std::to_string(noise.size()) +
+                                  " bytes, over the download limit of 4096: the game would skip this app"))
+      << run.output;
+  EXPECT_TRUE(Has(run.output, "game log: CrossPromotionServerController: Load Cross Promo Icon Error: Body larger than 4096 bytes"))
+      << run.output;
+  EXPECT_TRUE(Has(run.output, "com.example.b: icon 64x64 PNG")) << "the other app still loads\n" << run.output;
 }
 
 TEST(CheckerTest, SwitchesTurnedOffOnPurposeAreNoFindings) {

@@ -3,6 +3,7 @@
 // content.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -163,6 +164,31 @@ TEST(ServerProgramTest, ServesOverHttpsWithTheGivenCertificate) {
   EXPECT_EQ(server.Wait(), 0) << server.output();
 }
 
+// The rows a query over the game's analytics journal gives, each row's columns joined by '|'.
+std::vector<std::string> JournalRows(const std::filesystem::path& file, const char* query) {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+        const unsigned char* text = sqlite3_column_text(statement, c);
+        if (c) row += '|';
+        if (text) row += reinterpret_cast<const char*>(text);
+      }
+      rows.push_back(row);
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
 // Plain http on loopback, and https with the game trusting the server's certificate authority.
 TEST(ServerProgramTest, TheGameTakesItsDocumentsFromTheServerWithTheDemoContent) {
   rescue::testing::TestCertificate certificate;
@@ -182,6 +208,14 @@ TEST(ServerProgramTest, TheGameTakesItsDocumentsFromTheServerWithTheDemoContent)
     gameArgs.insert(gameArgs.end(), {"--config-host", url, "--data-dir", data.string()});
     Child game(gameArgs);
     const int gameExit = game.Wait();
+    // Analytics were set up from the server's document (the built-in copy has another key and
+    // debug mode off), and the engine service's game start came before the launch event.
+    const std::filesystem::path journal = data / "analytics.sqlite3";
+    EXPECT_EQ(JournalRows(journal, "SELECT network, item, value FROM setup ORDER BY id"),
+              (std::vector<std::string>{"Flurry|apiKey|DEMOFLURRYKEY0000000001", "Flurry|crashReporting|on", "Flurry|logEnabled|on",
+                                        "Flurry|logLevel|2", "Plinth|debugMode|on"}));
+    EXPECT_EQ(JournalRows(journal, "SELECT network, name FROM events WHERE name = 'GameStart' OR name LIKE 'GameLaunch-%' ORDER BY id"),
+              (std::vector<std::string>{"Plinth|GameStart", "Flurry|GameLaunch-com.example.rescue", "Plinth|GameLaunch-com.example.rescue"}));
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
     EXPECT_EQ(gameExit, 0) << (tls ? "https" : "http") << "\n" << game.output();
@@ -189,7 +223,10 @@ TEST(ServerProgramTest, TheGameTakesItsDocumentsFromTheServerWithTheDemoContent)
 
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(), 0);
-    for (const char* line : {"GET /AdsMediation/com.example.rescue.json 200 ", "GET /KavoAnalytics/com.example.rescue.json 200 "})
+    for (const char* line : {"GET /AdsMediation/com.example.rescue.json 200 ", "GET /KavoAnalytics/com.example.rescue.json 200 ",
+                             "GET /CrossPromotion/GroupsController.php?unique_identifier=com.example.rescue 200 ",
+                             "GET /CrossPromotion/MoreApps.json 200 ", "GET /CrossPromotion/Icons/com.example.firetruck.png 200 ",
+                             "GET /CrossPromotion/Interstitials/com.example.harbour.jpg 200 "})
       EXPECT_NE(server.output().find(line), std::string::npos) << line << " missing in\n" << server.output();
   }
 }
