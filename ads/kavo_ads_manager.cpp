@@ -25,23 +25,13 @@ const std::vector<PlaceHolder>* RewardedList(const std::optional<KavoAdType>& ty
 }
 }  // namespace
 
-KavoAdsManager* KavoAdsManager::Instance() {
-  if (KavoAdsManager* recorded = gInstance.Get(); detail::IsLive(recorded)) return recorded;
-  KavoAdsManager* found = detail::FindLiveInLoadedScenes<KavoAdsManager>();
-  gInstance = found;
-  if (found) detail::KeepAcrossSceneLoads(*found);
-  return found;
-}
+KavoAdsManager* KavoAdsManager::Instance() { return detail::RecordedOrFound(gInstance); }
 
 void KavoAdsManager::Awake() {
-  KavoAdsManager* recorded = gInstance.Get();
-  if (detail::IsLive(recorded) && recorded != this) {
+  if (!detail::ClaimInstance(gInstance, *this)) {
     duplicate_ = true;
-    if (engine::Engine* current = engine::Engine::TryCurrent()) current->Destroy(&gameObject());
     return;
   }
-  gInstance = this;
-  detail::KeepAcrossSceneLoads(*this);
   // In flight from now on, so that the first frame finds it under way.
   AdMediationServerController::Instance().SendEarly();
 }

@@ -11,13 +11,7 @@ namespace {
 engine::Ref<KavoLogsManager> gInstance;
 }  // namespace
 
-KavoLogsManager* KavoLogsManager::instance() {
-  if (KavoLogsManager* recorded = gInstance.Get(); detail::IsLive(recorded)) return recorded;
-  KavoLogsManager* found = detail::FindLiveInLoadedScenes<KavoLogsManager>();
-  gInstance = found;
-  if (found) detail::KeepAcrossSceneLoads(*found);
-  return found;
-}
+KavoLogsManager* KavoLogsManager::instance() { return detail::RecordedOrFound(gInstance); }
 
 void KavoLogsManager::DebugLog(const engine::Object& thisClass, std::string_view logstring) {
   Write(false, thisClass, logstring);

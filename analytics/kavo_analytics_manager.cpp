@@ -19,25 +19,15 @@ namespace {
 engine::Ref<KavoAnalyticsManager> gInstance;
 }  // namespace
 
-KavoAnalyticsManager* KavoAnalyticsManager::Instance() {
-  if (KavoAnalyticsManager* registered = gInstance.Get(); detail::IsLive(registered)) return registered;
-  KavoAnalyticsManager* found = detail::FindLiveInLoadedScenes<KavoAnalyticsManager>();
-  gInstance = found;
-  if (found) detail::KeepAcrossSceneLoads(*found);
-  return found;
-}
+KavoAnalyticsManager* KavoAnalyticsManager::Instance() { return detail::RecordedOrFound(gInstance); }
 
 void KavoAnalyticsManager::Awake() {
   // Even a manager that loses the claim counts as created.
   isFromAwake = true;
-  KavoAnalyticsManager* registered = gInstance.Get();
-  if (detail::IsLive(registered) && registered != this) {
+  if (!detail::ClaimInstance(gInstance, *this)) {
     duplicate_ = true;
-    if (engine::Engine* current = engine::Engine::TryCurrent()) current->Destroy(&gameObject());
     return;
   }
-  gInstance = this;
-  detail::KeepAcrossSceneLoads(*this);
   // In flight from now on, beside the mediation document, so that the first frame finds it
   // under way.
   KavoAnalyticsServerController::Instance().SendEarly();

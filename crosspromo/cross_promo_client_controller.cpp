@@ -14,24 +14,14 @@ namespace {
 engine::Ref<CrossPromoClientController> gInstance;
 }  // namespace
 
-CrossPromoClientController* CrossPromoClientController::Instance() {
-  if (CrossPromoClientController* recorded = gInstance.Get(); detail::IsLive(recorded)) return recorded;
-  CrossPromoClientController* found = detail::FindLiveInLoadedScenes<CrossPromoClientController>();
-  gInstance = found;
-  if (found) detail::KeepAcrossSceneLoads(*found);
-  return found;
-}
+CrossPromoClientController* CrossPromoClientController::Instance() { return detail::RecordedOrFound(gInstance); }
 
 void CrossPromoClientController::Awake() {
-  CrossPromoClientController* recorded = gInstance.Get();
-  if (detail::IsLive(recorded) && recorded != this) {
+  if (!detail::ClaimInstance(gInstance, *this)) {
     duplicate_ = true;
-    if (engine::Engine* current = engine::Engine::TryCurrent()) current->Destroy(&gameObject());
     return;
   }
   HideFlag = false;
-  gInstance = this;
-  detail::KeepAcrossSceneLoads(*this);
 }
 
 void CrossPromoClientController::Start() {

@@ -14,23 +14,13 @@ namespace {
 engine::Ref<CrossPromoInterstitial> gInstance;
 }  // namespace
 
-CrossPromoInterstitial* CrossPromoInterstitial::Instance() {
-  if (CrossPromoInterstitial* recorded = gInstance.Get(); detail::IsLive(recorded)) return recorded;
-  CrossPromoInterstitial* found = detail::FindLiveInLoadedScenes<CrossPromoInterstitial>();
-  gInstance = found;
-  if (found) detail::KeepAcrossSceneLoads(*found);
-  return found;
-}
+CrossPromoInterstitial* CrossPromoInterstitial::Instance() { return detail::RecordedOrFound(gInstance); }
 
 void CrossPromoInterstitial::Awake() {
-  CrossPromoInterstitial* recorded = gInstance.Get();
-  if (detail::IsLive(recorded) && recorded != this) {
+  if (!detail::ClaimInstance(gInstance, *this)) {
     duplicate_ = true;
-    if (engine::Engine* current = engine::Engine::TryCurrent()) current->Destroy(&gameObject());
     return;
   }
-  gInstance = this;
-  detail::KeepAcrossSceneLoads(*this);
 }
 
 void CrossPromoInterstitial::Start() {
