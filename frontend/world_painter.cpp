@@ -200,11 +200,12 @@ void WorldPainter::PaintLabel(const Labelled& l, const WorldView& view, int labe
   auto text = texts_.Get(request);
   if (!text) return;
   const engine::Color colour = l.shape->shownColor();
-  float x = l.centre.x - text->width / 2.0f, y = l.centre.y - text->height / 2.0f;
+  // On the nearest whole pixel, the same way left of and above the window.
+  float x = std::floor(l.centre.x - text->width / 2.0f + 0.5f), y = std::floor(l.centre.y - text->height / 2.0f + 0.5f);
   SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
   if (l.shape->shape == engine::Shape::Walker) {
     // Above the person, on a dark tag: the body shows its facing and stays uncovered.
-    y = l.centre.y - std::max(l.width, l.length) * view.pixelsPerUnit() * 0.7f - text->height;
+    y = std::floor(l.centre.y - std::max(l.width, l.length) * view.pixelsPerUnit() * 0.7f - text->height + 0.5f);
     const SDL_FRect tag{x - 3, y - 1, text->width + 6.0f, text->height + 2.0f};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
     SDL_RenderFillRectF(renderer_, &tag);
