@@ -95,8 +95,9 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
   const int labelPixels = std::max(10, kLabelPixels * height / 720);
   const engine::Transform& eye = camera->transform();
   const WorldView view(eye.position(), eye.yaw(), camera->viewHeight, width, height);
+  // The layer ends before the first shape that moves or turns by itself (a helicopter's rotor).
   const auto firstMoving = std::find_if(shapes.begin(), shapes.end(), [](const engine::ShapeRenderer* s) {
-    return s->order > kGroundLabelOrder;
+    return s->order > kGroundLabelOrder || s->shape == engine::Shape::Helicopter;
   });
   if (city_ && eye.yaw() == 0 && firstMoving != shapes.begin()) {
     // The ground and the buildings lie still under an unturned camera: they come from the layer,

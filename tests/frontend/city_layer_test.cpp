@@ -75,6 +75,7 @@ class CityLayerTest : public rescue::testing::EngineTest {
   // edges and lengths fall between whole pixels, so a painting a pixel off shows.
   void SetUp() override {
     engine::Scene& scene = engine.CreateScene("City");
+    city = &scene;
     GameObject& eye = scene.CreateObject("eye");
     camera = &eye.AddComponent<engine::Camera>();
     camera->viewHeight = 19.3f;
@@ -110,6 +111,7 @@ class CityLayerTest : public rescue::testing::EngineTest {
     camera->transform().SetPosition({static_cast<float>(x) / scale, 30, -static_cast<float>(y) / scale});
   }
 
+  engine::Scene* city = nullptr;
   engine::Camera* camera = nullptr;
   engine::ShapeRenderer* school = nullptr;
   engine::ShapeRenderer* block = nullptr;
@@ -143,6 +145,12 @@ TEST_F(CityLayerTest, TheLayeredFrameIsTheFramePaintedShapeByShape) {
        },
        true},
       {"the marker's name changes", [&] { marker->label = "GO"; }, false},
+      {"a helicopter stands among the buildings",
+       [&] {
+         Add(*city, "Parked", {-3.17f, 0, 5.29f}, engine::Shape::Helicopter, {4.6f, 8}, {0.3f, 0.4f, 0.3f, 1}, -12);
+       },
+       true},
+      {"its rotor turns", [&] { Frames(7); }, false},
       {"the camera turns", [&] { camera->transform().SetYaw(25); }, false},
   };
   for (const Step& step : steps) {
