@@ -55,7 +55,7 @@ struct HeadlessPainter::Impl {
   std::unique_ptr<CityLayer> city;
 };
 
-HeadlessPainter::HeadlessPainter(int width, int height) : impl_(std::make_unique<Impl>()) {
+HeadlessPainter::HeadlessPainter(int width, int height, bool cityLayer) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.width = std::max(width, 1);
   s.height = std::max(height, 1);
@@ -76,7 +76,7 @@ HeadlessPainter::HeadlessPainter(int width, int height) : impl_(std::make_unique
   SDL_SetRenderDrawBlendMode(s.renderer.get(), SDL_BLENDMODE_BLEND);
   s.texts = std::make_unique<TextCache>(s.renderer.get(), kRegularFont, kBoldFont);
   s.pictures = std::make_unique<PictureTextures>(s.renderer.get());
-  s.city = std::make_unique<CityLayer>(s.renderer.get());
+  if (cityLayer) s.city = std::make_unique<CityLayer>(s.renderer.get());
 }
 
 HeadlessPainter::~HeadlessPainter() {
