@@ -2,7 +2,8 @@
 // the gameplay scene (city, traffic, crowds, the autopilot driving) and the drawing of the world,
 // the HUD, the mini-map and the labels by the window's painters on SDL's software renderer, which
 // needs no display. The platform asks for 300 frames a second: under 3.3 ms a frame. The
-// counters split the time between the update and the drawing.
+// counters split the time between the update and the drawing. The second benchmark paints the
+// still city shape by shape every frame instead of copying it from its layer, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,7 +34,8 @@ constexpr int kLevel = 15;
 
 class DrawnMission {
  public:
-  DrawnMission() : folder_(engine::MakeTemporaryDataFolder()), store_(folder_ / "settings.sqlite3") {
+  explicit DrawnMission(bool cityLayer)
+      : folder_(engine::MakeTemporaryDataFolder()), store_(folder_ / "settings.sqlite3"), painter_(1280, 720, cityLayer) {
     engine::Prefs::Bind(&store_);
     engine::Application::SetDataFolder(folder_);
     engine::Audio::SetBackend(nullptr);
@@ -75,11 +77,11 @@ class DrawnMission {
   std::filesystem::path folder_;
   engine::SettingsStore store_;
   std::unique_ptr<engine::Engine> engine_;
-  frontend::HeadlessPainter painter_{1280, 720};
+  frontend::HeadlessPainter painter_;
 };
 
-void BM_MissionFrameDrawn(benchmark::State& state) {
-  DrawnMission mission;
+void RunFrames(benchmark::State& state, bool cityLayer) {
+  DrawnMission mission(cityLayer);
   using Clock = std::chrono::steady_clock;
   double updateSeconds = 0, drawSeconds = 0;
   std::int64_t frames = 0;
@@ -107,6 +109,9 @@ void BM_MissionFrameDrawn(benchmark::State& state) {
   }
   state.counters["cars"] = mission.Cars();
 }
+void BM_MissionFrameDrawn(benchmark::State& state) { RunFrames(state, true); }
+void BM_MissionFrameDrawnShapeByShape(benchmark::State& state) { RunFrames(state, false); }
 BENCHMARK(BM_MissionFrameDrawn)->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_MissionFrameDrawnShapeByShape)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace

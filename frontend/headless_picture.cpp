@@ -8,6 +8,7 @@
 
 #include "engine/app/log.h"
 #include "frontend/canvas_space.h"
+#include "frontend/city_layer.h"
 #include "frontend/picture_textures.h"
 #include "frontend/png_writer.h"
 #include "frontend/text_cache.h"
@@ -51,9 +52,10 @@ struct HeadlessPainter::Impl {
   // The caches hold textures of the renderer: declared after it, so they go first.
   std::unique_ptr<TextCache> texts;
   std::unique_ptr<PictureTextures> pictures;
+  std::unique_ptr<CityLayer> city;
 };
 
-HeadlessPainter::HeadlessPainter(int width, int height) : impl_(std::make_unique<Impl>()) {
+HeadlessPainter::HeadlessPainter(int width, int height, bool cityLayer) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.width = std::max(width, 1);
   s.height = std::max(height, 1);
@@ -74,11 +76,13 @@ HeadlessPainter::HeadlessPainter(int width, int height) : impl_(std::make_unique
   SDL_SetRenderDrawBlendMode(s.renderer.get(), SDL_BLENDMODE_BLEND);
   s.texts = std::make_unique<TextCache>(s.renderer.get(), kRegularFont, kBoldFont);
   s.pictures = std::make_unique<PictureTextures>(s.renderer.get());
+  if (cityLayer) s.city = std::make_unique<CityLayer>(s.renderer.get());
 }
 
 HeadlessPainter::~HeadlessPainter() {
   impl_->texts.reset();
   impl_->pictures.reset();
+  impl_->city.reset();
 }
 
 bool HeadlessPainter::ok() const { return impl_->renderer != nullptr; }
@@ -89,7 +93,7 @@ bool HeadlessPainter::Paint(engine::Engine& engine) {
   SDL_Renderer* r = s.renderer.get();
   engine.gui().screenWidth = s.width;
   engine.gui().screenHeight = s.height;
-  WorldPainter(r, *s.texts).Paint(engine, s.width, s.height);
+  WorldPainter(r, *s.texts, s.city.get()).Paint(engine, s.width, s.height);
   UiPainter ui(r, *s.texts, *s.pictures);
   // No pointer and no mouse in use: the driving pads show as on a desktop driven by keys.
   const PadFade keysDrive;

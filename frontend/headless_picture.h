@@ -24,7 +24,8 @@ struct Picture {
 // between frames (a benchmark, or a run that saves several pictures).
 class HeadlessPainter {
  public:
-  HeadlessPainter(int width, int height);
+  // Without `cityLayer` the still ground is painted shape by shape every frame (for comparison).
+  HeadlessPainter(int width, int height, bool cityLayer = true);
   ~HeadlessPainter();
   HeadlessPainter(const HeadlessPainter&) = delete;
   HeadlessPainter& operator=(const HeadlessPainter&) = delete;

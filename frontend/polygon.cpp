@@ -28,12 +28,16 @@ void FillConvex(SDL_Renderer* renderer, const std::vector<SDL_FPoint>& points, S
     const float x1 = std::max({points[0].x, points[1].x, points[2].x, points[3].x});
     const float y0 = std::min({points[0].y, points[1].y, points[2].y, points[3].y});
     const float y1 = std::max({points[0].y, points[1].y, points[2].y, points[3].y});
-    const SDL_FRect rect{x0, y0, x1 - x0, y1 - y0};
+    // Whole pixels from the top left corner down and to the right, the same wherever the
+    // rectangle lies (a corner off the window's top or left edge included), so a picture moved by
+    // whole pixels is the same picture.
+    const SDL_Rect rect{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                        std::max(static_cast<int>(x1 - x0), 1), std::max(static_cast<int>(y1 - y0), 1)};
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetRenderDrawBlendMode(renderer, &mode);
     SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer, &rect);
+    SDL_RenderFillRect(renderer, &rect);
     SDL_SetRenderDrawBlendMode(renderer, mode);
     return;
   }
@@ -53,10 +57,13 @@ void FillConvex(SDL_Renderer* renderer, const std::vector<SDL_FPoint>& points, S
 
 void Outline(SDL_Renderer* renderer, const std::vector<SDL_FPoint>& points, SDL_Color color) {
   if (points.size() < 2 || color.a == 0) return;
-  std::vector<SDL_FPoint> closed = points;
-  closed.push_back(points.front());
+  // On whole pixels, rounded down also left of and above the window.
+  std::vector<SDL_Point> closed;
+  closed.reserve(points.size() + 1);
+  for (const SDL_FPoint& p : points) closed.push_back({static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))});
+  closed.push_back(closed.front());
   SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-  SDL_RenderDrawLinesF(renderer, closed.data(), static_cast<int>(closed.size()));
+  SDL_RenderDrawLines(renderer, closed.data(), static_cast<int>(closed.size()));
 }
 
 }  // namespace frontend

@@ -20,6 +20,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
 #include "frontend/canvas_space.h"
+#include "frontend/city_layer.h"
 #include "frontend/focus_pause.h"
 #include "frontend/gamepad.h"
 #include "frontend/keyboard.h"
@@ -86,6 +87,7 @@ struct Window::Impl {
   bool framePainted = false;
   std::unique_ptr<TextCache> texts;
   std::unique_ptr<PictureTextures> pictures;
+  std::unique_ptr<CityLayer> city;  // the still ground and buildings, painted once per tile
   PointerInput pointer;
   std::shared_ptr<MixerAudioBackend> audio;
   bool closed = false;
@@ -118,6 +120,7 @@ struct Window::Impl {
     audio.reset();
     texts.reset();
     pictures.reset();
+    city.reset();
     if (frame) SDL_DestroyTexture(frame);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -369,6 +372,7 @@ std::unique_ptr<Window> Window::Open(int width, int height, std::string title) {
   engine::Log::Info(std::string("Window open (") + (info.name ? info.name : "unknown") + " renderer)");
 
   impl->texts = std::make_unique<TextCache>(impl->renderer, kRegularFont, kBoldFont);
+  impl->city = std::make_unique<CityLayer>(impl->renderer);
   impl->pictures = std::make_unique<PictureTextures>(impl->renderer);
   impl->audio = MixerAudioBackend::Open();
   if (impl->audio) engine::Audio::SetBackend(impl->audio);
@@ -381,6 +385,11 @@ bool Window::PumpEvents() {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: s.closed = true; break;
+      // The textures painted into are gone with the device: the city's layer is painted again.
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        if (s.city) s.city->Forget();
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID == SDL_GetWindowID(s.window)) s.OnWindowEvent(e.window);
         break;
@@ -436,7 +445,7 @@ void Window::Present(engine::Engine& engine) {
   if (s.frame) SDL_SetRenderTarget(s.renderer, s.frame);
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
 
-  WorldPainter(s.renderer, *s.texts).Paint(engine, w, h);
+  WorldPainter(s.renderer, *s.texts, s.city.get()).Paint(engine, w, h);
   UiPainter ui(s.renderer, *s.texts, *s.pictures);
   const std::vector<UiNode> nodes = CollectUi(engine);
   ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes), &s.padFade);

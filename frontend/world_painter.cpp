@@ -79,36 +79,64 @@ bool CoversView(const engine::ShapeRenderer& s, const WorldView& view, int width
 
 void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
   engine::Camera* camera = engine::Camera::Main();
-  SDL_Color background = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
+  const SDL_Color background = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
   if (!camera) {
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderClear(renderer_);
     return;
   }
 
-  const engine::Transform& eye = camera->transform();
-  const WorldView view(eye.position(), eye.yaw(), camera->viewHeight, width, height);
-
-  std::vector<engine::ShapeRenderer*> shapes;
+  Shapes shapes;
   for (engine::ShapeRenderer* s : engine.FindObjectsOfType<engine::ShapeRenderer>())
     if (s->enabled() && !s->gameObject().pendingDestroy()) shapes.push_back(s);
   std::stable_sort(shapes.begin(), shapes.end(),
                    [](const engine::ShapeRenderer* a, const engine::ShapeRenderer* b) { return a->order < b->order; });
 
+  const int labelPixels = std::max(10, kLabelPixels * height / 720);
+  const engine::Transform& eye = camera->transform();
+  const WorldView view(eye.position(), eye.yaw(), camera->viewHeight, width, height);
+  // The layer ends before the first shape that moves or turns by itself (a helicopter's rotor).
+  const auto firstMoving = std::find_if(shapes.begin(), shapes.end(), [](const engine::ShapeRenderer* s) {
+    return s->order > kGroundLabelOrder || s->shape == engine::Shape::Helicopter;
+  });
+  if (city_ && eye.yaw() == 0 && firstMoving != shapes.begin()) {
+    // The ground and the buildings lie still under an unturned camera: they come from the layer,
+    // and the rest is painted over it at the same whole-pixel view.
+    const Shapes ground(shapes.begin(), firstMoving);
+    const Shapes moving(firstMoving, shapes.end());
+    const float scale = view.pixelsPerUnit();
+    const engine::Vec3 at = CityLayer::SnappedCamera(eye.position(), scale);
+    const WorldView snapped = WorldView::AtScale(at, 0, scale, width, height);
+    const bool drawn = city_->Draw(ground, at, scale, background, width, height,
+                                   [&](const WorldView& layerView, int layerWidth, int layerHeight) {
+                                     PaintShapes(ground, layerView, layerWidth, layerHeight, labelPixels, true,
+                                                 background);
+                                   });
+    if (drawn) {
+      PaintShapes(moving, snapped, width, height, labelPixels, false, background);
+      return;
+    }
+  }
+  PaintShapes(shapes, view, width, height, labelPixels, true, background);
+}
+
+void WorldPainter::PaintShapes(const Shapes& all, const WorldView& view, int width, int height, int labelPixels,
+                               bool clear, SDL_Color background) {
   // A plain opaque ground under everything that fills the whole view is the clear colour itself:
   // one full-window fill instead of two.
   std::size_t first = 0;
-  if (!shapes.empty() && CoversView(*shapes.front(), view, width, height)) {
-    background = ToSdl(shapes.front()->shownColor());
-    first = 1;
+  if (clear) {
+    if (!all.empty() && CoversView(*all.front(), view, width, height)) {
+      background = ToSdl(all.front()->shownColor());
+      first = 1;
+    }
+    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+    SDL_RenderClear(renderer_);
   }
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderClear(renderer_);
-  shapes.erase(shapes.begin(), shapes.begin() + static_cast<std::ptrdiff_t>(first));
 
-  const int labelPixels = std::max(10, kLabelPixels * height / 720);
   std::vector<Labelled> labelled;
-  for (const engine::ShapeRenderer* shape : shapes) {
+  for (std::size_t i = first; i < all.size(); ++i) {
+    const engine::ShapeRenderer* shape = all[i];
     const engine::Transform& t = shape->transform();
     const Vec3 position = t.position();
     const float w = std::fabs(shape->size.x), h = std::fabs(shape->size.y);
@@ -173,11 +201,12 @@ void WorldPainter::PaintLabel(const Labelled& l, const WorldView& view, int labe
   auto text = texts_.Get(request);
   if (!text) return;
   const engine::Color colour = l.shape->shownColor();
-  float x = l.centre.x - text->width / 2.0f, y = l.centre.y - text->height / 2.0f;
+  // On the nearest whole pixel, the same way left of and above the window.
+  float x = std::floor(l.centre.x - text->width / 2.0f + 0.5f), y = std::floor(l.centre.y - text->height / 2.0f + 0.5f);
   SDL_Color ink = Luminance(colour) > 0.6f ? SDL_Color{20, 20, 20, 255} : SDL_Color{250, 250, 250, 255};
   if (l.shape->shape == engine::Shape::Walker) {
     // Above the person, on a dark tag: the body shows its facing and stays uncovered.
-    y = l.centre.y - std::max(l.width, l.length) * view.pixelsPerUnit() * 0.7f - text->height;
+    y = std::floor(l.centre.y - std::max(l.width, l.length) * view.pixelsPerUnit() * 0.7f - text->height + 0.5f);
     const SDL_FRect tag{x - 3, y - 1, text->width + 6.0f, text->height + 2.0f};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 150);
     SDL_RenderFillRectF(renderer_, &tag);

@@ -14,6 +14,13 @@ WorldView::WorldView(engine::Vec3 cameraPosition, float cameraYaw, float viewHei
       halfWidth_(static_cast<float>(screenWidth) / 2),
       halfHeight_(static_cast<float>(screenHeight) / 2) {}
 
+WorldView WorldView::AtScale(engine::Vec3 cameraPosition, float cameraYaw, float pixelsPerUnit, int screenWidth,
+                             int screenHeight) {
+  WorldView view(cameraPosition, cameraYaw, 1, screenWidth, screenHeight);
+  view.pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : view.pixelsPerUnit_;
+  return view;
+}
+
 SDL_FPoint WorldView::ToScreen(engine::Vec3 world) const {
   const engine::Vec3 local = engine::RotateYaw(world - centre_, -cameraYaw_);
   return {halfWidth_ + local.x * pixelsPerUnit_, halfHeight_ - local.z * pixelsPerUnit_};

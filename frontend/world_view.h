@@ -11,6 +11,9 @@ namespace frontend {
 class WorldView {
  public:
   WorldView(engine::Vec3 cameraPosition, float cameraYaw, float viewHeight, int screenWidth, int screenHeight);
+  // A view of `screenWidth` x `screenHeight` pixels at a given scale (a layer larger than the window).
+  static WorldView AtScale(engine::Vec3 cameraPosition, float cameraYaw, float pixelsPerUnit, int screenWidth,
+                           int screenHeight);
 
   SDL_FPoint ToScreen(engine::Vec3 world) const;
   float pixelsPerUnit() const { return pixelsPerUnit_; }
