@@ -7,89 +7,24 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
+#include <cstdint>
 
-#include "engine/app/application.h"
-#include "engine/app/data_folder.h"
-#include "engine/audio/audio.h"
-#include "engine/core/engine.h"
-#include "engine/settings/prefs.h"
-#include "engine/settings/settings_store.h"
+#include "bench/support/running_mission.h"
 #include "frontend/headless_picture.h"
-#include "game/constant.h"
-#include "game/game_controller.h"
-#include "game/level_manager.h"
-#include "kits/autopilot/autopilot.h"
-#include "kits/car/car_controller.h"
-#include "kits/traffic/traffic_spawner.h"
-#include "menus/level_controller.h"
-#include "scenes/scene_registry.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int kMode = 0;
-constexpr int kLevel = 15;
-
-class DrawnMission {
- public:
-  explicit DrawnMission(bool cityLayer)
-      : folder_(engine::MakeTemporaryDataFolder()), store_(folder_ / "settings.sqlite3"), painter_(1280, 720, cityLayer) {
-    engine::Prefs::Bind(&store_);
-    engine::Application::SetDataFolder(folder_);
-    engine::Audio::SetBackend(nullptr);
-    engine_ = std::make_unique<engine::Engine>();
-    rescue::scenes::RegisterGameScenes(*engine_);
-    Restart();
-  }
-  ~DrawnMission() {
-    kits::Autopilot::SetEnabled(false);
-    engine_.reset();
-    engine::Prefs::Bind(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(folder_, ec);
-  }
-
-  void Restart() {
-    rescue::Constant::SelectedMode = kMode;
-    rescue::LevelController::SelectedLevel = kLevel;
-    kits::Autopilot::SetEnabled(true);
-    engine_->LoadSceneNow("Env");
-    while (!kits::CarController::Controlled()) engine_->Step(kFrame);
-    for (int i = 0; i < 180; ++i) engine_->Step(kFrame);
-  }
-
-  void Update() { engine_->Step(kFrame); }
-  bool Draw() { return painter_.Paint(*engine_); }
-
-  bool Over() const {
-    auto* levels = rescue::LevelManager::instance.Get();
-    auto* mission = levels ? levels->gameController.Get() : nullptr;
-    return !mission || mission->lastOverCheck || !mission->completeCheck;
-  }
-  int Cars() const {
-    auto* spawner = engine_->FindObjectOfType<kits::TrafficSpawner>();
-    return spawner ? spawner->CarCount() : 0;
-  }
-
- private:
-  std::filesystem::path folder_;
-  engine::SettingsStore store_;
-  std::unique_ptr<engine::Engine> engine_;
-  frontend::HeadlessPainter painter_;
-};
-
 void RunFrames(benchmark::State& state, bool cityLayer) {
-  DrawnMission mission(cityLayer);
+  bench::RunningMission mission;
+  frontend::HeadlessPainter painter(1280, 720, cityLayer);
   using Clock = std::chrono::steady_clock;
   double updateSeconds = 0, drawSeconds = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    mission.Update();
+    mission.Frame();
     const auto drawn = Clock::now();
-    if (!mission.Draw()) {
+    if (!painter.Paint(mission.engine())) {
       state.SkipWithError("no software renderer");
       break;
     }
