@@ -15,6 +15,30 @@ struct StbPixels {
   }
 };
 
+// The decoder fills a Huffman table of at most 256 codes without checking how many a table
+// declares, so a JPEG whose table declares more would write past it. Every place that the
+// decoder could take for a table definition (the bytes FF C4, fill bytes or not) is read as it
+// would read it; any table declaring more than 256 codes refuses the file.
+bool HuffmanTablesFit(const std::vector<std::uint8_t>& bytes) {
+  const std::size_t size = bytes.size();
+  auto at = [&](std::size_t i) -> unsigned { return i < size ? bytes[i] : 0u; };  // the decoder reads 0 past the end
+  for (std::size_t i = 0; i + 1 < size; ++i) {
+    if (bytes[i] != 0xFF || bytes[i + 1] != 0xC4) continue;
+    std::size_t cursor = i + 2;
+    long left = static_cast<long>((at(cursor) << 8) | at(cursor + 1)) - 2;
+    cursor += 2;
+    while (left > 0 && cursor < size) {
+      ++cursor;  // table class and number
+      unsigned codes = 0;
+      for (int k = 0; k < 16; ++k) codes += at(cursor++);
+      if (codes > 256) return false;
+      cursor += codes;
+      left -= 17 + static_cast<long>(codes);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -24,6 +48,10 @@ bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::st
   }
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     error = "the picture file is too large";
+    return false;
+  }
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8 && !HuffmanTablesFit(bytes)) {
+    error = "not a PNG or JPEG picture (a JPEG table declares more than 256 codes)";
     return false;
   }
   const int length = static_cast<int>(bytes.size());

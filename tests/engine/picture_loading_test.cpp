@@ -59,11 +59,17 @@ TEST(PictureLoadingTest, PicturesUpTo2048OnASideDecodeAndLargerOnesAreRefusedUnr
 TEST(PictureLoadingTest, BytesThatAreNoWholePictureLeaveTheTextureAsItWas) {
   const std::string png = PngOf(40, 40, 0xFF0000FF);
   const std::string jpeg = JpegOf(40, 40, 0xFF0000FF);
+  // The first Huffman table declaring 16 x 32 = 512 codes, twice what a table holds.
+  std::string overfull = jpeg;
+  const std::size_t table = overfull.find("\xFF\xC4");
+  ASSERT_NE(table, std::string::npos);
+  for (std::size_t k = 0; k < 16; ++k) overfull[table + 5 + k] = '\x20';
   struct Case {
     const char* what;
     std::string bytes;
   };
   const Case cases[] = {
+      {"a JPEG table declaring more codes than a table holds", overfull},
       {"empty", ""},
       {"text", "<html>not found</html>"},
       {"a PNG cut off after its header", png.substr(0, 40)},
