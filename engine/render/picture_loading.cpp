@@ -1,6 +1,8 @@
 #include "engine/render/picture_loading.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include <stb/stb_image.h>
 
@@ -39,6 +41,21 @@ bool HuffmanTablesFit(const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
+// The size a PNG's header announces, read before the decoder: it refuses a picture whose
+// pixels would pass a gigabyte with no word of its size, and that refusal should say why.
+bool PngHeaderSize(const std::vector<std::uint8_t>& bytes, long long& width, long long& height) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) return false;
+  if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
+  auto be32 = [&](std::size_t at) {
+    return (static_cast<long long>(bytes[at]) << 24) | (static_cast<long long>(bytes[at + 1]) << 16) |
+           (static_cast<long long>(bytes[at + 2]) << 8) | static_cast<long long>(bytes[at + 3]);
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
+}
+
 }  // namespace
 
 bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -58,6 +75,10 @@ bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::st
   int width = 0, height = 0, channels = 0;
   // The size is read from the header first, so an oversized picture is never allocated.
   const std::string tooLarge = "the picture is more than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+  if (long long w = 0, h = 0; PngHeaderSize(bytes, w, h) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
+    error = tooLarge + " (" + std::to_string(w) + "x" + std::to_string(h) + ")";
+    return false;
+  }
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
     error = std::string("not a PNG or JPEG picture (") + stbi_failure_reason() + ")";
     return false;

@@ -56,6 +56,21 @@ TEST(PictureLoadingTest, PicturesUpTo2048OnASideDecodeAndLargerOnesAreRefusedUnr
   }
 }
 
+TEST(PictureLoadingTest, AHeaderAnnouncingAHugePictureIsRefusedWithItsSize) {
+  struct Case {
+    std::uint32_t width, height;
+    const char* said;
+  };
+  // 20000 x 20000 is past what the decoder itself will size; 3000 x 10 is not.
+  for (const Case c : {Case{20000, 20000, "(20000x20000)"}, Case{3000, 10, "(3000x10)"}, Case{10, 0x7FFFFFFF, "(10x2147483647)"}}) {
+    engine::Texture texture;
+    std::string error;
+    EXPECT_FALSE(engine::LoadImage(texture, Bytes(rescue::testing::PngHeaderOnly(c.width, c.height)), error));
+    EXPECT_NE(error.find(std::string("more than 2048x2048 ") + c.said), std::string::npos) << error;
+    EXPECT_EQ(texture.width, 0);
+  }
+}
+
 TEST(PictureLoadingTest, BytesThatAreNoWholePictureLeaveTheTextureAsItWas) {
   const std::string png = PngOf(40, 40, 0xFF0000FF);
   const std::string jpeg = JpegOf(40, 40, 0xFF0000FF);
