@@ -6,6 +6,8 @@
 
 #include <stb/stb_image.h>
 
+#include "engine/render/jpeg_decoding.h"
+
 namespace engine {
 
 namespace {
@@ -16,30 +18,6 @@ struct StbPixels {
     if (data) stbi_image_free(data);
   }
 };
-
-// The decoder fills a Huffman table of at most 256 codes without checking how many a table
-// declares, so a JPEG whose table declares more would write past it. Every place that the
-// decoder could take for a table definition (the bytes FF C4, fill bytes or not) is read as it
-// would read it; any table declaring more than 256 codes refuses the file.
-bool HuffmanTablesFit(const std::vector<std::uint8_t>& bytes) {
-  const std::size_t size = bytes.size();
-  auto at = [&](std::size_t i) -> unsigned { return i < size ? bytes[i] : 0u; };  // the decoder reads 0 past the end
-  for (std::size_t i = 0; i + 1 < size; ++i) {
-    if (bytes[i] != 0xFF || bytes[i + 1] != 0xC4) continue;
-    std::size_t cursor = i + 2;
-    long left = static_cast<long>((at(cursor) << 8) | at(cursor + 1)) - 2;
-    cursor += 2;
-    while (left > 0 && cursor < size) {
-      ++cursor;  // table class and number
-      unsigned codes = 0;
-      for (int k = 0; k < 16; ++k) codes += at(cursor++);
-      if (codes > 256) return false;
-      cursor += codes;
-      left -= 17 + static_cast<long>(codes);
-    }
-  }
-  return true;
-}
 
 // The size a PNG's header announces, read before the decoder: it refuses a picture whose
 // pixels would pass a gigabyte with no word of its size, and that refusal should say why.
@@ -67,14 +45,23 @@ bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::st
     error = "the picture file is too large";
     return false;
   }
-  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8 && !HuffmanTablesFit(bytes)) {
-    error = "not a PNG or JPEG picture (a JPEG table declares more than 256 codes)";
-    return false;
-  }
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   // The size is read from the header first, so an oversized picture is never allocated.
   const std::string tooLarge = "the picture is more than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) {  // a JPEG's start-of-image marker
+    std::vector<std::uint32_t> pixels;
+    std::string why;
+    if (!DecodeJpeg(bytes, kMaxPictureSide, width, height, pixels, why)) {
+      error = why == "size" ? tooLarge + " (" + std::to_string(width) + "x" + std::to_string(height) + ")"
+                            : "the picture does not decode (" + why + ")";
+      return false;
+    }
+    texture.width = width;
+    texture.height = height;
+    texture.pixels = std::move(pixels);
+    return true;
+  }
   if (long long w = 0, h = 0; PngHeaderSize(bytes, w, h) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
     error = tooLarge + " (" + std::to_string(w) + "x" + std::to_string(h) + ")";
     return false;

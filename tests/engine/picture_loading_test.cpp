@@ -69,6 +69,19 @@ TEST(PictureLoadingTest, AHeaderAnnouncingAHugePictureIsRefusedWithItsSize) {
     EXPECT_NE(error.find(std::string("more than 2048x2048 ") + c.said), std::string::npos) << error;
     EXPECT_EQ(texture.width, 0);
   }
+  // A JPEG whose frame header announces 20000 x 20000.
+  std::string jpeg = JpegOf(16, 8, 0x2060C0FF);
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  for (std::size_t at : {frame + 5, frame + 7}) {
+    jpeg[at] = static_cast<char>(20000 >> 8);
+    jpeg[at + 1] = static_cast<char>(20000 & 0xFF);
+  }
+  engine::Texture texture;
+  std::string error;
+  EXPECT_FALSE(engine::LoadImage(texture, Bytes(jpeg), error));
+  EXPECT_NE(error.find("more than 2048x2048 (20000x20000)"), std::string::npos) << error;
+  EXPECT_TRUE(texture.pixels.empty());
 }
 
 TEST(PictureLoadingTest, BytesThatAreNoWholePictureLeaveTheTextureAsItWas) {
