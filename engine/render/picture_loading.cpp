@@ -19,11 +19,12 @@ struct StbPixels {
   }
 };
 
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 // The size a PNG's header announces, read before the decoder: it refuses a picture whose
 // pixels would pass a gigabyte with no word of its size, and that refusal should say why.
 bool PngHeaderSize(const std::vector<std::uint8_t>& bytes, long long& width, long long& height) {
-  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) return false;
+  if (bytes.size() < 24 || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) return false;
   if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
   auto be32 = [&](std::size_t at) {
     return (static_cast<long long>(bytes[at]) << 24) | (static_cast<long long>(bytes[at + 1]) << 16) |
@@ -64,6 +65,12 @@ bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::st
   }
   if (long long w = 0, h = 0; PngHeaderSize(bytes, w, h) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
     error = tooLarge + " (" + std::to_string(w) + "x" + std::to_string(h) + ")";
+    return false;
+  }
+  // Only a PNG goes on to stb_image, which would also take other bytes (fill bytes before a
+  // JPEG marker among them) for a picture.
+  if (bytes.size() < sizeof kPngSignature || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin())) {
+    error = "not a PNG or JPEG picture (unknown image type)";
     return false;
   }
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {

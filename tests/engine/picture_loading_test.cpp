@@ -98,6 +98,8 @@ TEST(PictureLoadingTest, BytesThatAreNoWholePictureLeaveTheTextureAsItWas) {
   };
   const Case cases[] = {
       {"a JPEG table declaring more codes than a table holds", overfull},
+      {"that JPEG behind a fill byte", "\xFF" + overfull},
+      {"a whole JPEG behind a fill byte", "\xFF" + jpeg},
       {"empty", ""},
       {"text", "<html>not found</html>"},
       {"a PNG cut off after its header", png.substr(0, 40)},
