@@ -1,6 +1,7 @@
 // The three downloads of a start (mediation document, analytics document, cross-promotion
 // content with its pictures) against real servers on 127.0.0.1, each broken in every way a
-// network or a server can break it, one download at a time. For every cell the real program runs
+// network or a server can break it, one download at a time, and then the server itself broken for
+// all three at once. For every cell the real program runs
 // headless with a short request bound: it must reach the main menu within the splash's time,
 // log the lines that name the failure, exit cleanly, leave the stored progress as it was, and
 // the two downloads that were not broken must still have done their work.
@@ -20,6 +21,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/data_folder.h"
@@ -32,13 +34,15 @@ namespace fs = std::filesystem;
 using rescue::testing::LoopbackServer;
 using Delivery = LoopbackServer::Delivery;
 
-enum class Download { Mediation, Analytics, CrossPromotion };
+// Each download alone, or every one at once when the server itself is what is broken.
+enum class Download { Mediation, Analytics, CrossPromotion, Every };
 
 const char* NameOf(Download d) {
   switch (d) {
     case Download::Mediation: return "mediation";
     case Download::Analytics: return "analytics";
     case Download::CrossPromotion: return "cross promotion";
+    case Download::Every: return "every download";
   }
   return "?";
 }
@@ -112,6 +116,8 @@ std::array<WrongDocument, 3> WrongKindsOf(Download d) {
                  "KavoAnalyticsServerController: Error in json response format"}},
                {R"({"AnalyticsEnabled": true, "DebugMode": 1, "AnalyticsIDs": {"FlurryID": {"a": 1}, "OneSignalID": [null]}})",
                 {"KavoAnalyticsManager: Analytics are enabled From Server Side"}}}};
+    case Download::Every:
+      return {};
     case Download::CrossPromotion:
       return {{{R"(["Group3", "com.maker.alpha"])", {"MoreApps.json holds no list of apps for Group3"}},
                {R"({"Group3": {"com.maker.alpha": 1}, "Group1": 5})", {"MoreApps.json holds no list of apps for Group3"}},
@@ -133,6 +139,7 @@ Expected LinesOf(Download d, Failure f) {
   // Written on behalf of the manager's scene object.
   const std::string bodyOf[] = {"KavoLogsManager: GameObject: AllDataJson: ", "KavoLogsManager: GameObject: AllJsonData: "};
   const std::string notFound = "Package Name: com.example.rescue.json not Found On Server";
+  if (d == Download::Every) return {{fallbackOf[0], fallbackOf[1]}, {"icon Loading start For Package"}};
   if (d == Download::CrossPromotion) {
     switch (f) {
       case Failure::Network:
@@ -168,11 +175,21 @@ struct Place {
 // One fault: how it fails, the answer it puts on each of the broken download's paths, and a
 // part of the request's error text that names it (empty when there is none).
 struct Fault {
+  using Answering = std::function<LoopbackServer::Answer(const Place&)>;
+  Fault(std::string name, Failure failure, Answering answer, std::string errorText, int wrongLevel = -1, std::string host = {})
+      : name(std::move(name)),
+        failure(failure),
+        answer(std::move(answer)),
+        errorText(std::move(errorText)),
+        wrongLevel(wrongLevel),
+        host(std::move(host)) {}
   std::string name;
   Failure failure;
   std::function<LoopbackServer::Answer(const Place&)> answer;
   std::string errorText;
   int wrongLevel = -1;  // for Failure::Document: which of the download's wrong documents
+  // For a broken server (Download::Every): the configuration host given to the game instead.
+  std::string host;
 };
 
 // A self-signed certificate for 127.0.0.1 that the game is never told to trust.
@@ -257,7 +274,7 @@ std::vector<std::string> PathsOf(Download d, bool pictures) {
 std::string ScriptOf(const Cell& cell) {
   std::string script = "until-active mainMenuPanel 4\nexpect-scene MainMenu\nseconds 1\n";
   script += kProgressKept;
-  if (cell.download == Download::CrossPromotion) {
+  if (cell.download == Download::CrossPromotion || cell.download == Download::Every) {
     script += "expect-active _CrossPromoPannel no\n";
   } else {
     script += "expect-active _CrossPromoPannel yes\nexpect-image _CrossPromoPannel/OnClick on\n";
@@ -339,9 +356,19 @@ TEST(FaultMatrixTest, EveryBrokenDownloadStillReachesTheMainMenuWithProgressKept
   }
 
   std::vector<Cell> cells;
+  // The server itself broken: its address refuses, does not resolve, or its certificate is not
+  // trusted; every download fails at once and each falls back on its own.
+  const std::vector<Fault> brokenServers = {
+      {"connection refused", Failure::Network, nullptr, "Couldn't connect to server", -1, closed + "/"},
+      {"name that does not resolve", Failure::Network, nullptr, "Could not resolve host: nonexistent.invalid", -1,
+       "https://nonexistent.invalid/"},
+      {"untrusted certificate", Failure::Network, nullptr, "SSL certificate problem", -1, untrusted + "/"},
+  };
+
   for (Download d : {Download::Mediation, Download::Analytics, Download::CrossPromotion})
     for (const Fault& f : faults)
       if (f.failure != Failure::Picture || d == Download::CrossPromotion) cells.push_back({d, &f});
+  for (const Fault& f : brokenServers) cells.push_back({Download::Every, &f});
 
   auto runCell = [&](std::size_t index) {
     const Cell& cell = cells[index];
@@ -349,12 +376,14 @@ TEST(FaultMatrixTest, EveryBrokenDownloadStillReachesTheMainMenuWithProgressKept
     if (!server.ok()) return Outcome{};
     ServeEverything(server);
     const auto wrong = WrongKindsOf(cell.download);
-    for (const std::string& p : PathsOf(cell.download, cell.fault->failure == Failure::Picture))
-      server.Set(p, cell.fault->answer(Place{p, server.Url(""), wrong}));
+    if (cell.download != Download::Every)
+      for (const std::string& p : PathsOf(cell.download, cell.fault->failure == Failure::Picture))
+        server.Set(p, cell.fault->answer(Place{p, server.Url(""), wrong}));
     const fs::path folder = root / ("cell" + std::to_string(index));
     fs::create_directories(folder);
     fs::copy(root / "seed" / "data", folder / "data", fs::copy_options::recursive);
-    Outcome out = RunGame(folder, ScriptOf(cell), "--http-timeout 1 --config-ca " + trusted.certificateFile() + " --config-host " + server.Url("/"));
+    const std::string host = cell.fault->host.empty() ? server.Url("/") : cell.fault->host;
+    Outcome out = RunGame(folder, ScriptOf(cell), "--http-timeout 1 --config-ca " + trusted.certificateFile() + " --config-host " + host);
     server.Release();
     return out;
   };
