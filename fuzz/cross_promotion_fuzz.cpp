@@ -22,10 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const engine::JsonNode& item : list.Items()) {
         const std::string p = item.IsString() ? item.AsText().value_or("") : std::string();
         if (!kavo::IsPlainPackageIdentifier(p)) continue;
-        // What passed must be safe in an address: no separator, query, escape or climb.
-        if (p.find_first_of("/?#%:\\ ") != std::string::npos || p == "." || p == "..") std::abort();
-        const std::string address = "Icons/" + p + ".png";
-        (void)address;
+        // What passed must be safe in an address: no separator, query, fragment, escape or
+        // blank, so the picture's name (with its extension) is one plain segment, never "..".
+        if (p.find_first_of("/?#%:\\ ") != std::string::npos) std::abort();
+        const std::string segment = p + ".png";
+        if (segment == "." || segment == "..") std::abort();
       }
     }
   }
