@@ -10,9 +10,11 @@ shift || true
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(fuzz_json_reader fuzz_mediation_document fuzz_scenario_parser); fi
+if [ ${#targets[@]} -eq 0 ]; then  # every target fuzz/targets.cmake lists
+  read -r -a targets <<<"$(sed -n '/^set(RESCUE_FUZZ_TARGETS/,/)/p' fuzz/targets.cmake | tr -d '()' | sed 's/set//; s/RESCUE_FUZZ_TARGETS//' | tr '\n' ' ')"
+fi
 seeds_of() {  # the seed folders of one target, as fuzz/targets.cmake lists them
-  sed -n "/RESCUE_FUZZ_SEEDS_$1\$/,/)/p" fuzz/targets.cmake | tr ' ' '\n' | grep -E '^(fuzz|tests|assets)' | tr -d ')'
+  sed -n "/RESCUE_FUZZ_SEEDS_$1\$/,/)/p" fuzz/targets.cmake | tr ' ' '\n' | grep -E '^(fuzz|tests|assets|content)' | tr -d ')'
 }
 for t in "${targets[@]}"; do
   work="build/fuzz/corpus/$t"

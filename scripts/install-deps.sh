@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
-  libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates
+  libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates libjpeg62-turbo-dev libpng-dev
   nlohmann-json3-dev libcpp-httplib-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev  # fuzz targets (fuzz/), run over their corpora by the tests

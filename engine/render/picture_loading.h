@@ -2,7 +2,9 @@
 // Turns downloaded picture files (PNG or JPEG bytes) into textures the window can draw, and a
 // texture into a sprite for the panel toolkit. Decoding is bounded: a picture wider or taller
 // than kMaxPictureSide, or bytes that are not a whole PNG or JPEG, leave the texture as it was
-// and say why. Pixels come out as 0xRRGGBBAA, row by row from the top left (render.h).
+// and say why. JPEG goes to libjpeg-turbo (jpeg_decoding.h), PNG to libpng (png_decoding.h),
+// two decoders that hold up against damaged files. Pixels come out as 0xRRGGBBAA, row by row
+// from the top left (render.h).
 #include <cstdint>
 #include <memory>
 #include <string>

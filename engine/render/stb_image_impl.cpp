@@ -1,5 +1,6 @@
-// The one translation unit that compiles the image decoder:
-// PNG and JPEG only, from memory only; picture_loading.cpp reads the size before it decodes.
+// The one translation unit that compiles stb_image, for the content checker's reading of the
+// maker's own pictures (server/check): PNG and JPEG only, from memory only. Downloaded pictures
+// are decoded by libpng and libjpeg-turbo instead (picture_loading.h).
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG

@@ -56,14 +56,50 @@ TEST(PictureLoadingTest, PicturesUpTo2048OnASideDecodeAndLargerOnesAreRefusedUnr
   }
 }
 
+TEST(PictureLoadingTest, AHeaderAnnouncingAHugePictureIsRefusedWithItsSize) {
+  struct Case {
+    std::uint32_t width, height;
+    const char* said;
+  };
+  // 20000 x 20000 is past what the decoder itself will size; 3000 x 10 is not.
+  for (const Case c : {Case{20000, 20000, "(20000x20000)"}, Case{3000, 10, "(3000x10)"}, Case{10, 0x7FFFFFFF, "(10x2147483647)"}}) {
+    engine::Texture texture;
+    std::string error;
+    EXPECT_FALSE(engine::LoadImage(texture, Bytes(rescue::testing::PngHeaderOnly(c.width, c.height)), error));
+    EXPECT_NE(error.find(std::string("more than 2048x2048 ") + c.said), std::string::npos) << error;
+    EXPECT_EQ(texture.width, 0);
+  }
+  // A JPEG whose frame header announces 20000 x 20000.
+  std::string jpeg = JpegOf(16, 8, 0x2060C0FF);
+  const std::size_t frame = jpeg.find("\xFF\xC0");
+  ASSERT_NE(frame, std::string::npos);
+  for (std::size_t at : {frame + 5, frame + 7}) {
+    jpeg[at] = static_cast<char>(20000 >> 8);
+    jpeg[at + 1] = static_cast<char>(20000 & 0xFF);
+  }
+  engine::Texture texture;
+  std::string error;
+  EXPECT_FALSE(engine::LoadImage(texture, Bytes(jpeg), error));
+  EXPECT_NE(error.find("more than 2048x2048 (20000x20000)"), std::string::npos) << error;
+  EXPECT_TRUE(texture.pixels.empty());
+}
+
 TEST(PictureLoadingTest, BytesThatAreNoWholePictureLeaveTheTextureAsItWas) {
   const std::string png = PngOf(40, 40, 0xFF0000FF);
   const std::string jpeg = JpegOf(40, 40, 0xFF0000FF);
+  // The first Huffman table declaring 16 x 32 = 512 codes, twice what a table holds.
+  std::string overfull = jpeg;
+  const std::size_t table = overfull.find("\xFF\xC4");
+  ASSERT_NE(table, std::string::npos);
+  for (std::size_t k = 0; k < 16; ++k) overfull[table + 5 + k] = '\x20';
   struct Case {
     const char* what;
     std::string bytes;
   };
   const Case cases[] = {
+      {"a JPEG table declaring more codes than a table holds", overfull},
+      {"that JPEG behind a fill byte", "\xFF" + overfull},
+      {"a whole JPEG behind a fill byte", "\xFF" + jpeg},
       {"empty", ""},
       {"text", "<html>not found</html>"},
       {"a PNG cut off after its header", png.substr(0, 40)},

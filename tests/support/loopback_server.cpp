@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -102,7 +103,45 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
     return;
   }
   response.status = answer.status;
-  response.set_content(answer.body, answer.contentType);
+  if (answer.delivery == Delivery::Whole) {
+    response.set_content(answer.body, answer.contentType);
+    return;
+  }
+  Deliver(answer, response);
+}
+
+void LoopbackServer::Deliver(const Answer& answer, httplib::Response& response) {
+  const std::string body = answer.body.empty() ? std::string(" ") : answer.body;
+  switch (answer.delivery) {
+    case Delivery::Whole:
+      break;
+    case Delivery::HeadersThenStall:
+      response.set_content_provider(body.size(), answer.contentType.c_str(),
+                                    [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                      std::unique_lock lock(mutex_);
+                                      changed_.wait(lock, [this] { return released_; });
+                                      return false;
+                                    });
+      break;
+    case Delivery::Truncated:
+      response.set_content_provider(body.size() * 2, answer.contentType.c_str(),
+                                    [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      if (offset >= body.size()) return false;  // cut off here
+                                      return sink.write(body.data() + offset, body.size() - offset);
+                                    });
+      break;
+    case Delivery::Repeated: {
+      std::string chunk;
+      while (chunk.size() < 64 * 1024 + body.size()) chunk += body;
+      const std::size_t period = body.size();
+      response.set_content_provider(answer.repeatedBytes, answer.contentType.c_str(),
+                                    [chunk, period](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      const std::size_t start = offset % period;
+                                      return sink.write(chunk.data() + start, std::min(length, chunk.size() - start));
+                                    });
+      break;
+    }
+  }
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // A real HTTP or HTTPS server on 127.0.0.1 with a port the OS picks, served from its own
 // threads, for tests of code that downloads. Each path answers from a table the test fills;
 // a path marked `hang` takes the request and holds its answer until Release() or the server's
-// end, which is how a server that accepts and never answers looks to the client.
+// end, which is how a server that accepts and never answers looks to the client. An answer can
+// also go wrong after its headers: stall, stop short of its announced length, or run to 100 MB.
 #include <httplib.h>
 
 #include <condition_variable>
@@ -16,16 +17,31 @@ namespace rescue::testing {
 
 class LoopbackServer {
  public:
+  // How the body goes out once the headers have.
+  enum class Delivery {
+    Whole,             // all of it
+    HeadersThenStall,  // the headers announce the body, then nothing until Release()
+    Truncated,         // the headers announce twice the body; half of that is sent, then the end
+    Repeated,          // `body` over and over, `repeatedBytes` in all
+  };
   struct Answer {
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
     std::string redirect;  // a Location to send with status 302 instead of a body
     bool hang = false;
+    Delivery delivery = Delivery::Whole;
+    std::size_t repeatedBytes = 0;
   };
   static Answer Body(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json", "", false}; }
   static Answer Hang() { return Answer{200, "too late", "application/json", "", true}; }
   static Answer Redirect(std::string location) { return Answer{302, "", "text/plain", std::move(location), false}; }
+  static Answer Delivered(std::string body, Delivery delivery, std::size_t repeatedBytes = 0) {
+    Answer a = Body(std::move(body));
+    a.delivery = delivery;
+    a.repeatedBytes = repeatedBytes;
+    return a;
+  }
 
   // Plain http.
   LoopbackServer();
@@ -54,6 +70,7 @@ class LoopbackServer {
 
  private:
   void Serve(const httplib::Request& request, httplib::Response& response);
+  void Deliver(const Answer& answer, httplib::Response& response);
   void Begin();
 
   std::unique_ptr<httplib::Server> server_;

@@ -57,4 +57,25 @@ std::string JpegOf(int width, int height, std::uint32_t rgba) {
   return out;
 }
 
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  auto be32 = [](std::string& s, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xFF));
+  };
+  std::string chunk = "IHDR";
+  be32(chunk, width);
+  be32(chunk, height);
+  chunk += std::string("\x08\x06\x00\x00\x00", 5);
+  be32(png, 13);
+  png += chunk;
+  // CRC-32 of the chunk's type and data.
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : chunk) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  be32(png, crc ^ 0xFFFFFFFFu);
+  return png;
+}
+
 }  // namespace rescue::testing

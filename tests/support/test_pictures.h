@@ -11,5 +11,8 @@ std::string PngOf(int width, int height, std::uint32_t rgba);
 std::string NoisePng(int width, int height);
 // JPEG has no alpha: the colour's alpha byte is ignored.
 std::string JpegOf(int width, int height, std::uint32_t rgba);
+// A PNG signature and header announcing `width` x `height`, with nothing after it: enough for a
+// reader that sizes the picture before it decodes.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height);
 
 }  // namespace rescue::testing
