@@ -37,7 +37,7 @@ bool PngHeaderSize(const std::vector<std::uint8_t>& bytes, long long& width, lon
 
 }  // namespace
 
-bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::string& error) {
+bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::string& error, AnnouncedSize* tooLargeSize) {
   if (bytes.empty()) {
     error = "the picture is empty";
     return false;
@@ -54,6 +54,7 @@ bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::st
   const std::string tooLarge = "the picture is more than " + std::to_string(kMaxPictureSide) + "x" + std::to_string(kMaxPictureSide);
   if (long long w = 0, h = 0; png && PngHeaderSize(bytes, w, h) && (w > kMaxPictureSide || h > kMaxPictureSide)) {
     error = tooLarge + " (" + std::to_string(w) + "x" + std::to_string(h) + ")";
+    if (tooLargeSize) *tooLargeSize = {w, h};
     return false;
   }
   int width = 0, height = 0;
@@ -65,6 +66,7 @@ bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::st
   if (!decoded) {
     error = why == "size" ? tooLarge + " (" + std::to_string(width) + "x" + std::to_string(height) + ")"
                           : "the picture does not decode (" + why + ")";
+    if (why == "size" && tooLargeSize) *tooLargeSize = {width, height};
     return false;
   }
   texture.width = width;

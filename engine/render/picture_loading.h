@@ -17,9 +17,16 @@ namespace engine {
 
 inline constexpr int kMaxPictureSide = 2048;
 
+// The size a refused picture announced, when it was refused for being too large.
+struct AnnouncedSize {
+  long long width = 0, height = 0;
+};
+
 // Decodes `bytes` into `texture`, which takes the picture's size whatever it had before.
-// False (and `error` set, the texture untouched) when the bytes are not a picture it can use.
-bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::string& error);
+// False (and `error` set, the texture untouched) when the bytes are not a picture it can use;
+// a picture refused for its size also fills `tooLarge` when one is given.
+bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::string& error,
+               AnnouncedSize* tooLarge = nullptr);
 
 // A sprite showing the whole of `texture` (shared, not copied), named after it.
 std::shared_ptr<Sprite> SpriteOf(std::shared_ptr<Texture> texture);
