@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/settings/stored_change.h"
 #include "engine/settings/prefs.h"
 #include "game/pref_keys.h"
 
@@ -34,6 +35,7 @@ void Constant::SetTotalLevelsUnlock() {
 int Constant::GetTotalStars() { return engine::Prefs::GetInt(keys::kTotalStars, 0); }
 
 void Constant::SetTotalStars(int newCount) {
+  const engine::StoredChange change("cash of " + std::to_string(newCount));
   // Saturates instead of wrapping: a balance edited by hand near the limit must not turn negative.
   const std::int64_t sum = std::int64_t{GetTotalStars()} + newCount;
   const auto clamped = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),

@@ -7,6 +7,7 @@
 
 #include "ads/kavo_ads.h"
 #include "analytics/kavo_analytics.h"
+#include "engine/settings/stored_change.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
@@ -137,22 +138,27 @@ void GameController_::Complete() {
   const int level = LevelController::SelectedLevel;
   playedLevel_ = level;
   starCount = StarsFor(gameTimer);
-  const std::string starKey = keys::StarKey(level);
-  if (starCount > engine::Prefs::GetInt(starKey, 0)) engine::Prefs::SetInt(starKey, starCount);
-  engine::Prefs::SetInt(keys::kPrevLevel, level);
+  {
+    // The stars, the unlock and the payout of a won mission are stored together.
+    const engine::StoredChange change("mission reward of mode " + std::to_string(Constant::SelectedMode) + " level " +
+                                      std::to_string(level));
+    const std::string starKey = keys::StarKey(level);
+    if (starCount > engine::Prefs::GetInt(starKey, 0)) engine::Prefs::SetInt(starKey, starCount);
+    engine::Prefs::SetInt(keys::kPrevLevel, level);
 
-  // Winning the newest level moves the selection on even past the last level, where the stored
-  // unlock stops at the mode's ceiling.
-  const int mode = Constant::SelectedMode;
-  const std::string_view unlockKey = keys::UnlockKey(mode);
-  const int unlocked = engine::Prefs::GetInt(unlockKey, 0);
-  // A level at the top of the range has no next one to move to.
-  if (unlocked == level && level < std::numeric_limits<int>::max()) {
-    LevelController::SelectedLevel = unlocked + 1;
-    if (unlocked + 1 <= Constant::LevelCount(mode)) engine::Prefs::SetInt(unlockKey, unlocked + 1);
+    // Winning the newest level moves the selection on even past the last level, where the stored
+    // unlock stops at the mode's ceiling.
+    const int mode = Constant::SelectedMode;
+    const std::string_view unlockKey = keys::UnlockKey(mode);
+    const int unlocked = engine::Prefs::GetInt(unlockKey, 0);
+    // A level at the top of the range has no next one to move to.
+    if (unlocked == level && level < std::numeric_limits<int>::max()) {
+      LevelController::SelectedLevel = unlocked + 1;
+      if (unlocked + 1 <= Constant::LevelCount(mode)) engine::Prefs::SetInt(unlockKey, unlocked + 1);
+    }
+
+    Constant::SetTotalStars(rewardCash);
   }
-
-  Constant::SetTotalStars(rewardCash);
   if (auto* sound = soundController.Get()) sound->GameComplete();
   StartRoutine(GameCompleteWait());
   timerStart = false;

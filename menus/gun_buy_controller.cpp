@@ -1,5 +1,6 @@
 #include "menus/gun_buy_controller.h"
 
+#include "engine/settings/stored_change.h"
 #include "engine/settings/prefs.h"
 #include "game/pref_keys.h"
 #include "menus/menu_steps.h"
@@ -27,12 +28,14 @@ void GunBuy_Controller::Start() {
 }
 
 void GunBuy_Controller::BuyGUN_1() {
+  const engine::StoredChange change("purchase of gun 1");
   engine::Prefs::SetInt(keys::kBuyGunNo, 1);
   menu::Show(buyGun_1.Get(), false, kOwner, "buyGun_1");
   menu::Show(selectedGun_1.Get(), true, kOwner, "selectedGun_1");
 }
 
 void GunBuy_Controller::BuyGUN_2() {
+  const engine::StoredChange change("purchase of gun 2");
   engine::Prefs::SetInt(keys::kBuyGunNo, 2);
   menu::Show(buyGun_2.Get(), false, kOwner, "buyGun_2");
   menu::Show(selectedGun_2.Get(), true, kOwner, "selectedGun_2");

@@ -4,6 +4,7 @@
 
 #include "engine/app/log.h"
 #include "engine/settings/prefs.h"
+#include "engine/settings/stored_change.h"
 #include "game/pref_keys.h"
 #include "game/sound_controller.h"
 #include "menus/menu_steps.h"
@@ -97,13 +98,16 @@ void PlayerBuyHandler::BuyWithCash(int n) {
   }
   balance -= price;
   engine::Log::Info(std::to_string(balance));
-  Prefs::SetInt(keys::kTotalStars, balance);
+  {
+    // The character and its price are stored together: a kill half-way gives neither.
+    const engine::StoredChange change("purchase of character " + std::to_string(n) + " for " + std::to_string(price));
+    Prefs::SetInt(keys::kTotalStars, balance);
+    Prefs::SetInt(keys::BuyPlayerKey(n), n);
+  }
   if (UI_Controller* menu = ui_controler.Get())
     menu::SetText(menu->totalRewardTxt, std::to_string(balance), "UI_Controller", "totalRewardTxt");
   else
     menu::Unset(kOwner, "ui_controler");
-
-  Prefs::SetInt(keys::BuyPlayerKey(n), n);
   menu::Show(BuyControl(n), false, kOwner, "player_" + std::to_string(n) + "_buy");
   menu::Show(SelectControl(n), true, kOwner, "selectPlayer_" + std::to_string(n));
 }

@@ -5,6 +5,7 @@
 
 #include "ads/kavo_ads.h"
 #include "analytics/kavo_analytics.h"
+#include "engine/settings/stored_change.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
@@ -133,9 +134,14 @@ void VehicleManager::Buy_Character() {
     Show(inSufficient_Cash_Dialogue, true, "inSufficient_Cash_Dialogue");
     return;
   }
-  engine::Prefs::SetInt(OwnershipKey(currentPlayerIndex), 1);
+  {
+    // The vehicle and its price are stored together: a kill half-way gives neither.
+    const engine::StoredChange change("purchase of " + playerTag + " vehicle " + std::to_string(currentPlayerIndex) +
+                                      " for " + std::to_string(price));
+    engine::Prefs::SetInt(OwnershipKey(currentPlayerIndex), 1);
+    engine::Prefs::SetInt(keys::kTotalStars, balance - price);
+  }
   kavo::Analytics::LogEvent(kavo::KavoAnalyticsEvent::PlayerPurchased, currentPlayerIndex + 1);
-  engine::Prefs::SetInt(keys::kTotalStars, balance - price);
   SetText(playerCash, Balance(), "playerCash");
   Check_Character_Unlock();
 }
@@ -209,6 +215,9 @@ void VehicleManager::Show_More_Rewarded_Video() {
 
 void VehicleManager::CountBundleVideo() {
   const int n = rewarded_Video_Num;
+  // The count of watched videos and the bundle's payout are stored together, so a kill can
+  // neither pay a bundle twice nor lose a counted video.
+  const engine::StoredChange change("bundle video " + std::to_string(n));
   const std::string counterKey = keys::AniVideoKey(n);
   // A stored count at the top of the range stays there instead of wrapping to a negative one.
   const int stored = engine::Prefs::GetInt(counterKey, 0);
@@ -228,6 +237,7 @@ void VehicleManager::Disbale_Awarded_Dialogue() { Show(awardedDialogue, false, "
 
 void VehicleManager::FreeCash() {
   if (engine::Prefs::GetInt(keys::kOneTime, 0) != 0) return;
+  const engine::StoredChange change("free cash");
   Constant::SetTotalStars(kFreeCash);
   SetText(rewardedCash, std::to_string(kFreeCash) + " Cash", "rewardedCash");
   SetText(playerCash, Balance(), "playerCash");

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/settings/stored_change.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
@@ -38,6 +39,7 @@ void cashBundlesManager::Start() {
 }
 
 void cashBundlesManager::addCash(int cashi) {
+  const engine::StoredChange change("cash of " + std::to_string(cashi));
   const int balance = engine::Prefs::GetInt(CASH_STR, 0);
   const int credited = cash::SaturatingAdd(balance, cashi);
   if (static_cast<long long>(balance) + cashi != credited)
@@ -49,6 +51,7 @@ void cashBundlesManager::addCash(int cashi) {
 
 void cashBundlesManager::setCash(int cashi) {
   engine::Log::Info("prefs   " + std::to_string(cashi));
+  const engine::StoredChange change("cash set to " + std::to_string(cashi));
   engine::Prefs::SetInt(CASH_STR, cashi);
   if (cashBundlesManager* wallet = instance.Get()) wallet->allRefreshes();
 }

@@ -7,6 +7,7 @@
 #include "analytics/kavo_analytics.h"
 #include "engine/app/log.h"
 #include "engine/settings/prefs.h"
+#include "engine/settings/stored_change.h"
 #include "game/pref_keys.h"
 #include "wallet/cash_bundles_manager.h"
 #include "wallet/in_app_game_cont.h"
@@ -54,6 +55,9 @@ void rewardsByVideos::resumeFromVideo(int i) {
     Warn("there is no reward slot " + std::to_string(i) + "; nothing is paid");
     return;
   }
+  // The slot's claim marker or video count and its payout are stored together: a kill can
+  // neither take a claim without paying it nor pay one twice.
+  const engine::StoredChange change("video reward of slot " + std::to_string(i));
   int amount = kDefaultRewards[i];
   cashBundlesManager* wallet = cashBundlesManager::instance.Get();
   if (!wallet)

@@ -2,6 +2,7 @@
 
 #include "engine/app/log.h"
 #include "engine/settings/settings_store.h"
+#include "engine/settings/stored_change.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ int32_t Prefs::GetInt(std::string_view key, int32_t def) {
 }
 
 void Prefs::SetInt(std::string_view key, int32_t value) {
+  detail::NoteStoredWrite(key);
   if (SettingsStore* store = Store()) store->SetInt(key, value);
 }
 
@@ -36,6 +38,7 @@ bool Prefs::HasKey(std::string_view key) {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
+  detail::NoteStoredWrite(key);
   if (SettingsStore* store = Store()) store->DeleteKey(key);
 }
 

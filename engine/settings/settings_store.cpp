@@ -286,6 +286,11 @@ void SettingsStore::DropStatements() {
 
 void SettingsStore::Close() {
   DropStatements();
+  // A group still open when the store closes is committed: its writes were made, and a caller
+  // that forgot End() must not lose them silently.
+  if (db_ && inTransaction_ && !sqlite3_get_autocommit(db_)) Run(db_, "COMMIT");
+  inTransaction_ = false;
+  depth_ = 0;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -356,10 +361,47 @@ void SettingsStore::DeleteAll() {
 
 void SettingsStore::Save() {
   if (!db_ || inMemory_ || !wal_) return;  // without WAL every commit was already synced
+  if (depth_ > 0) {
+    savePending_ = true;  // a checkpoint cannot run inside the open transaction
+    return;
+  }
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK)
     Log::Warning("Settings: could not sync " + file_.string() + " (" + sqlite3_errmsg(db_) +
                  "); every write is still kept in its log");
+}
+
+void SettingsStore::Begin() {
+  if (depth_++ > 0 || !db_) return;
+  // IMMEDIATE takes the write lock now, so the writes inside cannot fail on a lock half-way.
+  const int rc = Run(db_, "BEGIN IMMEDIATE");
+  inTransaction_ = rc == SQLITE_OK;
+  if (!inTransaction_)
+    Log::Error(std::string("Settings: cannot start a group of writes (") + sqlite3_errmsg(db_) +
+               "); each write is committed on its own");
+}
+
+bool SettingsStore::End() {
+  if (depth_ == 0) {
+    Log::Warning("Settings: End() without Begin(); ignored");
+    return false;
+  }
+  if (--depth_ > 0 || !db_) return true;
+  bool ok = true;
+  if (inTransaction_) {
+    inTransaction_ = false;
+    if (Run(db_, "COMMIT") != SQLITE_OK) {
+      Log::Error(std::string("Settings: cannot commit a group of writes (") + sqlite3_errmsg(db_) +
+                 "); they are rolled back");
+      if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
+      ok = false;
+    }
+  }
+  if (savePending_) {
+    savePending_ = false;
+    Save();
+  }
+  return ok;
 }
 
 std::vector<std::pair<std::string, int32_t>> SettingsStore::All() const {

@@ -38,6 +38,12 @@ class SettingsStore {
   // Moves the write-ahead log into the database file and syncs it, so that a power loss does
   // not lose writes either. Writes do not need it to survive a crash of the process.
   void Save();
+  // Writes between Begin() and the matching End() are committed together by the outermost End():
+  // a process killed in between keeps none of them, never half of a purchase. Calls nest; a
+  // Save() inside waits for the outermost End(). End() returns false when the writes could not
+  // be committed (logged; they are rolled back).
+  void Begin();
+  bool End();
   // Every readable entry, sorted by key (byte order); for tools and debugging.
   std::vector<std::pair<std::string, int32_t>> All() const;
 
@@ -67,6 +73,9 @@ class SettingsStore {
   sqlite3* db_ = nullptr;
   bool inMemory_ = false;
   bool wal_ = false;
+  int depth_ = 0;          // open Begin() calls
+  bool inTransaction_ = false;  // the outermost Begin() opened an SQLite transaction
+  bool savePending_ = false;
   Statement get_, set_, has_, delete_, deleteAll_, all_;
   mutable std::set<std::string, std::less<>> warnedKeys_;
 };
