@@ -5,39 +5,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/log.h"
-#include "engine/core/engine.h"
 #include "engine/json/json_node.h"
-#include "engine/web/config_server.h"
-
-namespace {
-
-// One engine and one manager for the whole run; each input starts from the scene's values.
-kavo::KavoAnalyticsManager& Manager() {
-  static kavo::KavoAnalyticsManager* manager = nullptr;
-  static engine::Engine* engine = [] {
-    engine::ConfigServer::offline = true;
-    auto* e = new engine::Engine();  // lives as long as the process
-    e->CreateScene("Splash", [](engine::Scene& s) {
-      engine::GameObject& root = s.CreateObject("KavoAllPlugins");
-      root.AddComponent<kavo::KavoLogsManager>()._DebugLog = true;
-      manager = &root.AddComponent<kavo::KavoAnalyticsManager>();
-      manager->SetEnabled(false);  // no start-up download
-    });
-    return e;
-  }();
-  (void)engine;
-  return *manager;
-}
-
-}  // namespace
+#include "fuzz/package_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log::ClearSinks();
-  kavo::KavoAnalyticsManager& manager = Manager();
+  kavo::KavoAnalyticsManager& manager = fuzz::PackageManager<kavo::KavoAnalyticsManager>();
   manager._AnalyticsEnabled = false;
   manager._DebugMode = false;
   manager._adAnalyticsIDS = {};

@@ -7,37 +7,13 @@
 
 #include "ads/ad_mediation_server_controller.h"
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "ads/mediation_report.h"
 #include "engine/app/log.h"
-#include "engine/core/engine.h"
-#include "engine/web/config_server.h"
-
-namespace {
-
-// One engine and one manager for the whole run; each input starts from the scene's values.
-kavo::KavoAdsManager& Manager() {
-  static kavo::KavoAdsManager* manager = nullptr;
-  static engine::Engine* engine = [] {
-    engine::ConfigServer::offline = true;
-    auto* e = new engine::Engine();  // lives as long as the process
-    e->CreateScene("Splash", [](engine::Scene& s) {
-      engine::GameObject& root = s.CreateObject("KavoAllPlugins");
-      root.AddComponent<kavo::KavoLogsManager>()._DebugLog = true;
-      manager = &root.AddComponent<kavo::KavoAdsManager>();
-      manager->SetEnabled(false);  // no start-up download
-    });
-    return e;
-  }();
-  (void)engine;
-  return *manager;
-}
-
-}  // namespace
+#include "fuzz/package_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Log::ClearSinks();
-  kavo::KavoAdsManager& manager = Manager();
+  kavo::KavoAdsManager& manager = fuzz::PackageManager<kavo::KavoAdsManager>();
   manager._AllEnabled = false;
   manager._TestMode = false;
   manager._kavoAdNetworkIDS = {};
