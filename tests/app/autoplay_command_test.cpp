@@ -1,9 +1,7 @@
 // The headless autoplay command as a person (or run.sh) calls it: the program itself, on a
 // fresh data folder, its result line and its exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +15,7 @@
 #include "engine/settings/settings_store.h"
 #include "kits/autopilot/autopilot.h"
 #include "scenes/scene_registry.h"
+#include "tests/support/shell_command.h"
 
 namespace rescue::testing {
 namespace {
@@ -36,13 +35,10 @@ class AutoplayCommandTest : public ::testing::Test {
   CommandRun Rescue(const std::string& arguments) {
     const std::string command = std::string(RESCUE_BINARY) + " --headless --offline --autoplay --data-dir " + folder.string() +
                                 " " + arguments + " 2>&1";
+    const CommandOutput output = RunCommand(command);
     CommandRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.out += buffer.data();
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = output.out;
+    run.status = output.exitCode;
     return run;
   }
 

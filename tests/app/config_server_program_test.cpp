@@ -2,9 +2,7 @@
 // --config-host, --offline, --config-ca and --ads-report, each run ending with the mediation
 // report that tells where the document came from.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +11,13 @@
 
 #include "engine/app/data_folder.h"
 #include "tests/support/loopback_server.h"
+#include "tests/support/shell_command.h"
 
 namespace {
+
+using rescue::testing::CommandOutput;
+using rescue::testing::RunCommand;
+using rescue::testing::FileText;
 
 using rescue::testing::LoopbackServer;
 using rescue::testing::TestCertificate;
@@ -42,16 +45,10 @@ ProgramRun Rescue(const std::string& arguments) {
   const std::string command = std::string(RESCUE_BINARY) + " --headless --ads-report --data-dir " + folder.string() + " " +
                               arguments + " 2>" + errFile.string();
   ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.report += buffer.data();
-  const int raw = pclose(pipe);
-  run.exitCode = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.log = text.str();
+  const CommandOutput output = RunCommand(command);
+  run.report = output.out;
+  run.exitCode = output.exitCode;
+  run.log = FileText(errFile);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return run;

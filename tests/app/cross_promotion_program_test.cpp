@@ -3,9 +3,7 @@
 // on the main menu, its press, and the house interstitial served by the mediation are seen as a
 // player would see them, at the same game time on any machine.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,8 +13,13 @@
 #include "engine/app/data_folder.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/test_pictures.h"
+#include "tests/support/shell_command.h"
 
 namespace {
+
+using rescue::testing::CommandOutput;
+using rescue::testing::RunCommand;
+using rescue::testing::FileText;
 
 using rescue::testing::LoopbackServer;
 
@@ -34,16 +37,10 @@ ScenarioRun RunScenario(const std::string& script, const std::string& arguments)
   const std::string command = std::string(RESCUE_BINARY) + " --headless --script " + scriptFile.string() + " --data-dir " +
                               folder.string() + " " + arguments + " 2>" + errFile.string();
   ScenarioRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) run.verdict += buffer.data();
-  const int raw = pclose(pipe);
-  run.exitCode = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  std::ifstream err(errFile);
-  std::stringstream text;
-  text << err.rdbuf();
-  run.log = text.str();
+  const CommandOutput output = RunCommand(command);
+  run.verdict = output.out;
+  run.exitCode = output.exitCode;
+  run.log = FileText(errFile);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return run;

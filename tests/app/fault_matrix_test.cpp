@@ -6,7 +6,6 @@
 // log the lines that name the failure, exit cleanly, leave the stored progress as it was, and
 // the two downloads that were not broken must still have done their work.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -27,8 +26,13 @@
 #include "engine/app/data_folder.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/test_pictures.h"
+#include "tests/support/shell_command.h"
 
 namespace {
+
+using rescue::testing::CommandOutput;
+using rescue::testing::RunCommand;
+using rescue::testing::FileText;
 
 namespace fs = std::filesystem;
 using rescue::testing::LoopbackServer;
@@ -51,13 +55,6 @@ constexpr const char* kMediationPath = "/AdsMediation/com.example.rescue.json";
 constexpr const char* kAnalyticsPath = "/KavoAnalytics/com.example.rescue.json";
 constexpr const char* kMoreAppsPath = "/CrossPromotion/MoreApps.json";
 const std::vector<std::string> kPromoted = {"com.maker.alpha", "com.maker.beta"};
-
-std::string FileText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string IconPath(const std::string& p) { return "/CrossPromotion/Icons/" + p + ".png"; }
 std::string InterstitialPath(const std::string& p) { return "/CrossPromotion/Interstitials/" + p + ".jpg"; }
@@ -245,13 +242,10 @@ Outcome RunGame(const fs::path& folder, const std::string& script, const std::st
                               (folder / "data").string() + " " + arguments + " 2>" + errFile.string();
   Outcome out;
   const auto start = std::chrono::steady_clock::now();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 4096> buffer{};
-  while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) out.verdict += buffer.data();
-  const int raw = pclose(pipe);
+  const CommandOutput output = RunCommand(command);
+  out.verdict = output.out;
   out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  out.exitCode = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  out.exitCode = output.exitCode;
   out.log = FileText(errFile);
   return out;
 }

@@ -1,16 +1,18 @@
 // The program as a black box: exit codes and the verdict line of a scenario run.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/app/data_folder.h"
+#include "tests/support/shell_command.h"
 
 namespace {
+
+using rescue::testing::CommandOutput;
+using rescue::testing::RunCommand;
 
 struct Result {
   int exitCode;
@@ -22,14 +24,8 @@ struct Result {
 Result RunProgram(const std::string& args) {
   const bool ownServer = args.find("--config-host") != std::string::npos;
   const std::string command = std::string(RESCUE_BINARY) + (ownServer ? " " : " --offline ") + args + " 2>/dev/null";
-  Result r{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const CommandOutput output = RunCommand(command);
+  return Result{output.exitCode, output.out};
 }
 
 std::string WriteScript(const std::string& text) {

@@ -2,17 +2,19 @@
 // stored settings, no display, and what a scenario run leaves behind.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "engine/app/data_folder.h"
+#include "tests/support/shell_command.h"
 
 namespace {
+
+using rescue::testing::CommandOutput;
+using rescue::testing::RunCommand;
 
 namespace fs = std::filesystem;
 
@@ -24,14 +26,8 @@ struct Result {
 // Offline always, so that nothing leaves this machine; `env` goes before the command.
 Result Rescue(const std::string& args, const std::string& env = "") {
   const std::string command = env + " " + RESCUE_BINARY + " --offline " + args + " 2>&1";
-  Result r{-1, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  const CommandOutput output = RunCommand(command);
+  return Result{output.exitCode, output.out};
 }
 
 // A folder of the test's own, removed afterwards.
