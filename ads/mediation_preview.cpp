@@ -5,6 +5,7 @@
 #include "ads/ad_mediation_server_controller.h"
 #include "ads/kavo_ads_manager.h"
 #include "ads/kavo_logs_manager.h"
+#include "ads/preview_sandbox.h"
 #include "crosspromo/cross_promo_interstitial.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
@@ -19,7 +20,6 @@ namespace kavo {
 
 namespace {
 
-constexpr std::string_view kGatePrefix = "KavoLogsManager: ";
 
 // The document's own texts beside the converted records, so that a report can name what the
 // game did not recognise. Same order as the records: keys in document order, items by position.
@@ -89,16 +89,13 @@ bool HasAdapter(AdNetworkName network, std::string_view kind) {
 
 MediationPreview PreviewMediation(std::string_view documentText) {
   MediationPreview preview;
-  if (engine::Engine::TryCurrent()) {
+  if (PreviewSandbox::EngineRunning()) {
     preview.lines.push_back({true, "PreviewMediation: an engine is running; a preview needs a program of its own"});
     return preview;
   }
 
   // Nothing may leave the machine: the manager puts its own request in flight when it wakes.
-  const bool wasOffline = engine::ConfigServer::offline;
-  engine::ConfigServer::offline = true;
-  auto sink = std::make_shared<engine::MemoryLogSink>();
-  engine::Log::AddSink(sink);
+  PreviewSandbox sandbox;
   sdks::ResetAdStandIns();
   AdMediationServerController& controller = AdMediationServerController::Instance();
   controller.Reset();
@@ -113,7 +110,7 @@ MediationPreview PreviewMediation(std::string_view documentText) {
       manager->_AllEnabled = false;  // as the game's scenes hold it
       root.AddComponent<CrossPromoInterstitial>();
     });
-    sink->Mark();  // the manager's own early request is not part of the answer
+    sandbox.Mark();  // the manager's own early request is not part of the answer
 
     bool raised = false;
     auto token = AdMediationServerController::onPopulateKavoAdsParmsCallback.Subscribe([&raised] { raised = true; });
@@ -130,17 +127,10 @@ MediationPreview PreviewMediation(std::string_view documentText) {
     ReadOutcome(*manager, preview);
     if (document) AttachSourceTexts(*document, preview);
   }
-  for (const engine::LogLine& line : sink->Lines()) {
-    std::string_view text = line.text;
-    if (text.substr(0, kGatePrefix.size()) != kGatePrefix) continue;
-    text.remove_prefix(kGatePrefix.size());
-    preview.lines.push_back({line.level == engine::LogLevel::Error, std::string(text)});
-  }
-  engine::Log::RemoveSink(sink);
+  sandbox.CopyLines(preview.lines, /*packageOnly=*/true);
   controller.Reset();
   AdMediationServerController::onPopulateKavoAdsParmsCallback.Clear();
   sdks::ResetAdStandIns();
-  engine::ConfigServer::offline = wasOffline;
   return preview;
 }
 

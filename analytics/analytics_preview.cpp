@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ads/kavo_logs_manager.h"
+#include "ads/preview_sandbox.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/application.h"
@@ -19,7 +20,6 @@ namespace kavo {
 
 namespace {
 
-constexpr std::string_view kGatePrefix = "KavoLogsManager: ";
 
 void ResetAnalyticsStandIns() {
   sdks::FlurryAnalytics::Reset();
@@ -37,19 +37,16 @@ bool AnalyticsPreview::Logged(std::string_view text) const {
 
 AnalyticsPreview PreviewAnalytics(std::string_view documentText) {
   AnalyticsPreview preview;
-  if (engine::Engine::TryCurrent()) {
+  if (PreviewSandbox::EngineRunning()) {
     preview.lines.push_back({true, "PreviewAnalytics: an engine is running; a preview needs a program of its own"});
     return preview;
   }
 
   // Nothing may leave the machine (the manager puts its own request in flight when it wakes),
   // and the stand-ins' journal gets no file: without a data folder it keeps to memory.
-  const bool wasOffline = engine::ConfigServer::offline;
-  engine::ConfigServer::offline = true;
+  PreviewSandbox sandbox;
   const std::filesystem::path dataFolder = engine::Application::dataFolder();
   engine::Application::SetDataFolder({});
-  auto sink = std::make_shared<engine::MemoryLogSink>();
-  engine::Log::AddSink(sink);
   ResetAnalyticsStandIns();
   KavoAnalyticsServerController& controller = KavoAnalyticsServerController::Instance();
   controller.Reset();
@@ -62,7 +59,7 @@ AnalyticsPreview PreviewAnalytics(std::string_view documentText) {
       root.AddComponent<KavoLogsManager>()._DebugLog = true;
       manager = &root.AddComponent<KavoAnalyticsManager>();  // subscribes to the notification
     });
-    sink->Mark();  // the manager's own early request is not part of the answer
+    sandbox.Mark();  // the manager's own early request is not part of the answer
 
     bool raised = false;
     auto token = KavoAnalyticsServerController::onPopulateKavoAdsParmsCallback.Subscribe([&raised] { raised = true; });
@@ -89,19 +86,12 @@ AnalyticsPreview PreviewAnalytics(std::string_view documentText) {
     preview.plinthStarted = sdks::PlinthAnalytics::gameStartCount() > 0;
     preview.plinthDebug = sdks::PlinthAnalytics::debugMode();
   }
-  for (const engine::LogLine& line : sink->Lines()) {
-    std::string_view text = line.text;
-    if (text.substr(0, kGatePrefix.size()) != kGatePrefix) continue;
-    text.remove_prefix(kGatePrefix.size());
-    preview.lines.push_back({line.level == engine::LogLevel::Error, std::string(text)});
-  }
-  engine::Log::RemoveSink(sink);
+  sandbox.CopyLines(preview.lines, /*packageOnly=*/true);
   preview.idsRead = preview.analyticsEnabled && !preview.Logged("KavoAnalyticsServerController: Error in json response format");
   controller.Reset();
   KavoAnalyticsServerController::onPopulateKavoAdsParmsCallback.Clear();
   ResetAnalyticsStandIns();
   engine::Application::SetDataFolder(dataFolder);
-  engine::ConfigServer::offline = wasOffline;
   return preview;
 }
 

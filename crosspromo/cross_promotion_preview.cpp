@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/kavo_logs_manager.h"
+#include "ads/preview_sandbox.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
@@ -12,7 +13,6 @@ namespace kavo {
 
 namespace {
 
-constexpr std::string_view kGatePrefix = "KavoLogsManager: ";
 
 std::vector<CrossPromotionPreview::Picture> PicturesOf(const std::vector<AppDetails>& apps) {
   std::vector<CrossPromotionPreview::Picture> pictures;
@@ -31,17 +31,14 @@ bool CrossPromotionPreview::Logged(std::string_view fragment) const {
 
 CrossPromotionPreview PreviewCrossPromotion(const std::string& identifier, const CrossPromotionContent& content) {
   CrossPromotionPreview preview;
-  if (engine::Engine::TryCurrent()) {
+  if (PreviewSandbox::EngineRunning()) {
     preview.lines.push_back({true, "PreviewCrossPromotion: an engine is running; a preview needs a program of its own"});
     return preview;
   }
 
-  const bool wasOffline = engine::ConfigServer::offline;
-  engine::ConfigServer::offline = true;  // whatever happens, nothing is sent
+  PreviewSandbox sandbox;
   const std::string wasIdentifier = engine::Application::identifier();
   engine::Application::SetIdentifier(identifier);
-  auto sink = std::make_shared<engine::MemoryLogSink>();
-  engine::Log::AddSink(sink);
   CrossPromotionServerController::_onCrossPromoIconLoaded.Clear();
   CrossPromotionServerController::_onInterstitialLoaded.Clear();
   {
@@ -54,7 +51,7 @@ CrossPromotionPreview PreviewCrossPromotion(const std::string& identifier, const
       holder.SetActive(false);
       controller = &holder.AddComponent<CrossPromotionServerController>();
     });
-    sink->Mark();
+    sandbox.Mark();
 
     auto iconToken = CrossPromotionServerController::_onCrossPromoIconLoaded.Subscribe([&](const std::vector<AppDetails>& apps) {
       preview.iconsLoaded = true;
@@ -75,16 +72,10 @@ CrossPromotionPreview PreviewCrossPromotion(const std::string& identifier, const
     preview.group = controller->group;
     preview.enabled = controller->IsEnabled;
   }
-  for (const engine::LogLine& line : sink->Lines()) {
-    std::string_view text = line.text;
-    if (text.substr(0, kGatePrefix.size()) == kGatePrefix) text.remove_prefix(kGatePrefix.size());
-    preview.lines.push_back({line.level == engine::LogLevel::Error, std::string(text)});
-  }
-  engine::Log::RemoveSink(sink);
+  sandbox.CopyLines(preview.lines, /*packageOnly=*/false);
   CrossPromotionServerController::_onCrossPromoIconLoaded.Clear();
   CrossPromotionServerController::_onInterstitialLoaded.Clear();
   engine::Application::SetIdentifier(wasIdentifier);
-  engine::ConfigServer::offline = wasOffline;
   return preview;
 }
 
