@@ -6,8 +6,9 @@
 // - EnableController.php?unique_identifier=ID: "1" or "0" from "CrossPromotion/enabled.json",
 //   an object of package identifier to true/false, 1/0 or "1"/"0".
 // An identifier that a document does not hold answers 404; a document that is missing answers
-// 404 too, one that does not read as such an object 500. The documents are read on every
-// request, so edits show at once.
+// 404 too, one that does not read as such an object 500. Edits show at the next request.
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,10 +28,38 @@ struct ControllerAnswer {
   std::string body;  // the answer's text; for an error, why
 };
 
+// One answer, reading the document afresh.
 ControllerAnswer GroupAnswer(const ContentFolder& folder, std::string_view identifier);
 ControllerAnswer EnableAnswer(const ContentFolder& folder, std::string_view identifier);
 
 // "1" or "0" for an enabled.json value, nullopt for a value that is neither.
 std::optional<std::string> EnableFlag(const engine::JsonNode& value);
+
+// The server's answers: each document is read and parsed once per version of its file (its
+// device, inode, size and modification time, looked at on every request through the folder's
+// own opening rules) and the parsed form is shared by every request until the file changes.
+// Safe to call from any number of threads; a change is parsed once, while the others wait.
+class ControllerAnswers {
+ public:
+  explicit ControllerAnswers(const ContentFolder& folder) : folder_(folder) {}  // `folder` outlives this
+  ControllerAnswer Group(std::string_view identifier);
+  ControllerAnswer Enable(std::string_view identifier);
+
+ private:
+  struct Parsed {
+    FileIdentity identity;
+    std::optional<engine::JsonNode> document;  // nullopt: the text did not parse
+  };
+  struct Cached {
+    std::mutex mutex;
+    std::shared_ptr<const Parsed> parsed;
+  };
+  // The parsed document as the file now is, or null when it is missing or unreadable.
+  std::shared_ptr<const Parsed> Current(Cached& cached, std::string_view file);
+
+  const ContentFolder& folder_;
+  Cached groups_;
+  Cached enabled_;
+};
 
 }  // namespace rescue::server
