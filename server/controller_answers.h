@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/json/json_node.h"
 #include "server/content_folder.h"
@@ -29,6 +30,14 @@ struct ControllerAnswer {
 };
 
 // One answer, reading the document afresh.
+// A document as the controllers read it: whether it is a JSON object, and the JSON text of each
+// member's value by identifier (a repeated identifier: its last value).
+struct ControllerDocument {
+  bool object = false;
+  std::unordered_map<std::string, std::string> values;
+};
+ControllerDocument IndexControllerDocument(std::string_view text);
+
 ControllerAnswer GroupAnswer(const ContentFolder& folder, std::string_view identifier);
 ControllerAnswer EnableAnswer(const ContentFolder& folder, std::string_view identifier);
 
@@ -39,6 +48,9 @@ std::optional<std::string> EnableFlag(const engine::JsonNode& value);
 // device, inode, size and modification time, looked at on every request through the folder's
 // own opening rules) and the parsed form is shared by every request until the file changes.
 // Safe to call from any number of threads; a change is parsed once, while the others wait.
+// The parsed form is an index of identifier to value, so that a document of a hundred thousand
+// packages is read in a blink and looked up in constant time; each value is then read by the
+// JSON reader's own rules.
 class ControllerAnswers {
  public:
   explicit ControllerAnswers(const ContentFolder& folder) : folder_(folder) {}  // `folder` outlives this
@@ -46,10 +58,7 @@ class ControllerAnswers {
   ControllerAnswer Enable(std::string_view identifier);
 
  private:
-  struct Parsed {
-    FileIdentity identity;
-    std::optional<engine::JsonNode> document;  // nullopt: the text did not parse
-  };
+  struct Parsed;
   struct Cached {
     std::mutex mutex;
     std::shared_ptr<const Parsed> parsed;
