@@ -109,8 +109,13 @@ bool HttpServer::Run() {
   running_ = true;
   pollfd watched[2] = {{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
   bool ok = true;
+  // Out of descriptors, the waiting connections are left in the queue for a moment rather
+  // than polled for in a busy loop.
+  Clock::time_point acceptAgain{};
   while (!stopping_) {
-    if (poll(watched, 2, -1) < 0) {
+    const bool pausing = Clock::now() < acceptAgain;
+    watched[0].fd = pausing ? -1 : listenFd_;
+    if (poll(watched, 2, pausing ? 100 : -1) < 0) {
       if (errno == EINTR) continue;
       ok = false;
       break;
@@ -120,10 +125,14 @@ bool HttpServer::Run() {
       [[maybe_unused]] const ssize_t n = read(wakeFd_, &count, sizeof count);
       Reap();
     }
-    if (!(watched[0].revents & POLLIN) || stopping_) continue;
+    if (pausing || !(watched[0].revents & POLLIN) || stopping_) continue;
     for (;;) {
       const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) break;  // EAGAIN, or a connection that went away before it was taken
+      if (fd < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+          acceptAgain = Clock::now() + std::chrono::milliseconds(100);
+        break;  // or EAGAIN, or a connection that went away before it was taken
+      }
       Admit(fd);
     }
   }
