@@ -24,6 +24,8 @@ namespace {
 
 // A request head longer than this is refused; the server's own paths are short.
 constexpr std::size_t kMaxHead = 64 * 1024;
+// How long a closing connection waits for its client to close too (see Transport::Linger).
+constexpr std::chrono::seconds kLinger{2};
 // A file this small goes out in one write with its head.
 constexpr std::uint64_t kInlineFile = 16 * 1024;
 
@@ -279,7 +281,11 @@ void HttpServer::ServeRequests(Transport& transport) {
     std::uint64_t bodyBytes = 0;
     const bool sent = Send(transport, request, response, bodyBytes);
     answered_(request, response.status, bodyBytes);
-    if (!sent || response.close) return;
+    if (!sent) return;
+    if (response.close) {
+      transport.Linger(Clock::now() + kLinger);
+      return;
+    }
   }
 }
 

@@ -82,6 +82,12 @@ class SslTransport final : public Transport {
     return true;
   }
 
+ protected:
+  void EndWrites() override {
+    if (started_) SSL_shutdown(ssl_);  // one try: the close notice is a courtesy
+    started_ = false;
+  }
+
  private:
   // Waits for what OpenSSL asks for; false for any other error or when the deadline passes.
   bool AwaitFor(int error, Clock::time_point deadline) {

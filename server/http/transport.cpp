@@ -86,6 +86,22 @@ bool Transport::Await(bool forWriting, Clock::time_point deadline) const {
   }
 }
 
+void Transport::Linger(Clock::time_point deadline) {
+  EndWrites();
+  shutdown(fd_, SHUT_WR);
+  char drop[16 * 1024];
+  std::size_t dropped = 0;
+  while (dropped < 1024 * 1024) {
+    const ssize_t n = recv(fd_, drop, sizeof drop, 0);
+    if (n > 0) {
+      dropped += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return;
+    if (errno != EINTR && !Await(false, deadline)) return;
+  }
+}
+
 std::unique_ptr<Transport> PlainTransport(int fd) { return std::make_unique<SocketTransport>(fd); }
 
 }  // namespace rescue::server::http

@@ -31,10 +31,18 @@ class Transport {
   // `length` bytes of the open file `fd` from `offset`, in blocks.
   virtual bool WriteFile(int fd, std::uint64_t offset, std::uint64_t length, std::chrono::milliseconds stall) = 0;
 
+  // Ends an answered connection without losing the answer: says no more will be written, then
+  // reads and drops what the client still sends, until it closes too or `deadline` passes.
+  // Closing with unread bytes would reset the connection, and a reset can destroy an answer
+  // the client has not read yet (a 408, or the last of its pipelined requests).
+  void Linger(Clock::time_point deadline);
+
   int socket() const { return fd_; }
 
  protected:
   explicit Transport(int fd) : fd_(fd) {}
+  // Ends the writing side above TCP (the TLS close notice); nothing more is written after it.
+  virtual void EndWrites() {}
   // Waits until the socket can be read (or written) or the deadline passes.
   bool Await(bool forWriting, Clock::time_point deadline) const;
 
