@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/run_limits.h"
+#include "engine/app/control_characters.h"
 #include "engine/input/input.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
@@ -18,6 +19,7 @@ namespace rescue::app {
 namespace {
 
 using engine::GameObject;
+using engine::ShowControlCharacters;
 
 // Splits off the first blank-separated word; `rest` is what follows that one blank, verbatim.
 std::string NextWord(const std::string& text, std::string& rest) {
@@ -74,31 +76,6 @@ std::string TooLong(const std::string& form, double frameSeconds) {
 }
 
 }  // namespace
-
-std::string ShowControlCharacters(const std::string& text) {
-  std::string shown;
-  shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '\\': shown += "\\\\"; break;
-      case '\r': shown += "\\r"; break;
-      case '\n': shown += "\\n"; break;
-      case '\t': shown += "\\t"; break;
-      case '\0': shown += "\\0"; break;
-      default:
-        if (byte < 0x20 || byte == 0x7f) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          shown += "\\x";
-          shown += kHex[byte >> 4];
-          shown += kHex[byte & 15];
-        } else {
-          shown += c;
-        }
-    }
-  }
-  return shown;
-}
 
 ScenarioRunner::ScenarioRunner(engine::Engine& engine, std::shared_ptr<engine::MemoryLogSink> log,
                                ScenarioHooks hooks, double frameSeconds)

@@ -26,10 +26,6 @@ struct ScenarioHooks {
   AdHooks ads;  // the ad network stand-ins and the native alert
 };
 
-// `text` with its control characters written out (\r, \n, \t, \0, \x1b) and backslashes doubled,
-// so that a failure line shows every character it compared.
-std::string ShowControlCharacters(const std::string& text);
-
 class ScenarioRunner {
  public:
   ScenarioRunner(engine::Engine& engine, std::shared_ptr<engine::MemoryLogSink> log, ScenarioHooks hooks,

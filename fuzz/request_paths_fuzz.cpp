@@ -64,11 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // As the server does: a path below "/" is looked up without its leading slash.
   if (path.size() > 1 && path[0] == '/') {
     const std::string_view relative = path.substr(1);
-    if (const auto file = f.folder->File(relative)) {
-      const fs::path& root = f.folder->root();
-      const std::string shown = file->string();
-      if (shown.compare(0, root.string().size() + 1, root.string() + "/") != 0) std::abort();
-      (void)rescue::server::ContentTypeFor(*file);
+    if (const auto file = f.folder->Open(relative)) {
+      const auto bytes = file->ReadAll();
+      if (bytes && *bytes == kSecret) std::abort();
+      (void)rescue::server::ContentTypeFor(std::string(relative));
     }
     if (const auto bytes = f.folder->Read(relative); bytes && *bytes == kSecret) std::abort();
   }

@@ -1,8 +1,8 @@
 #include "server/content_server.h"
 
-#include <httplib.h>
-
-#include "server/controller_answers.h"
+#include "engine/app/control_characters.h"
+#include "server/file_answer.h"
+#include "server/http/http_server.h"
 
 namespace rescue::server {
 
@@ -15,6 +15,8 @@ std::string HostForUrl(const std::string& bind) {
   return bind;
 }
 
+std::string Shown(const std::string& text) { return text.empty() ? "-" : engine::ShowControlCharacters(text); }
+
 }  // namespace
 
 ContentServer::ContentServer(ContentFolder folder, std::ostream& log) : folder_(std::move(folder)), log_(log) {}
@@ -26,89 +28,70 @@ bool ContentServer::Listen(const Settings& settings, std::string& error) {
     error = "the content folder does not exist";
     return false;
   }
-  const bool tls = !settings.tlsCert.empty();
-  if (tls) {
-    auto server = std::make_unique<httplib::SSLServer>(settings.tlsCert.c_str(), settings.tlsKey.c_str());
-    if (!server->is_valid()) {
-      error = "cannot use the certificate " + settings.tlsCert + " with the key " + settings.tlsKey;
-      return false;
-    }
-    http_ = std::move(server);
-  } else {
-    http_ = std::make_unique<httplib::Server>();
-  }
-  http_->set_read_timeout(settings.readTimeoutSeconds, 0);
-  http_->set_write_timeout(settings.readTimeoutSeconds, 0);
-  http_->set_keep_alive_timeout(settings.readTimeoutSeconds);
-
-  // Only reading: every other method is refused before routing.
-  http_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-    if (request.method == "GET" || request.method == "HEAD") return httplib::Server::HandlerResponse::Unhandled;
-    response.status = 405;
-    response.set_header("Allow", "GET, HEAD");
-    response.set_content("only GET and HEAD\n", "text/plain");
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  http_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) { Handle(request, response); });
-  http_->set_logger([this](const httplib::Request& request, const httplib::Response& response) { LogRequest(request, response); });
-
-  int port = settings.port;
-  if (port == 0) {
-    port = http_->bind_to_any_port(settings.bind);
-    if (port <= 0) {
-      error = "cannot listen on " + settings.bind;
-      return false;
-    }
-  } else if (!http_->bind_to_port(settings.bind, port)) {
-    error = "cannot listen on " + settings.bind + " port " + std::to_string(port);
+  http_ = std::make_unique<http::HttpServer>([this](const http::HttpRequest& request) { return Handle(request); },
+                                             [this](const http::HttpRequest& request, int status, std::uint64_t bytes) {
+                                               LogRequest(request, status, bytes);
+                                             });
+  http::HttpServer::Settings core;
+  core.bind = settings.bind;
+  core.port = settings.port;
+  core.tlsCert = settings.tlsCert;
+  core.tlsKey = settings.tlsKey;
+  core.idleTimeout = std::chrono::seconds(settings.readTimeoutSeconds);
+  core.headerDeadline = settings.headerDeadline;
+  core.maxConnections = settings.maxConnections;
+  if (!http_->Listen(core, error)) {
+    http_.reset();
     return false;
   }
-  port_ = port;
-  url_ = std::string(tls ? "https" : "http") + "://" + HostForUrl(settings.bind) + ":" + std::to_string(port) + "/";
+  port_ = http_->port();
+  const bool tls = !settings.tlsCert.empty();
+  url_ = std::string(tls ? "https" : "http") + "://" + HostForUrl(settings.bind) + ":" + std::to_string(port_) + "/";
   return true;
 }
 
-bool ContentServer::Run() { return http_ && http_->listen_after_bind(); }
+bool ContentServer::Run() { return http_ && http_->Run(); }
 
-bool ContentServer::Running() const { return http_ && http_->is_running(); }
+bool ContentServer::Running() const { return http_ && http_->Running(); }
 
 void ContentServer::Stop() {
-  if (http_) http_->stop();
+  if (http_) http_->Stop();
 }
 
-void ContentServer::Handle(const httplib::Request& request, httplib::Response& response) {
-  if (request.path == kGroupsPath) return Controller(request, response, true);
-  if (request.path == kEnablePath) return Controller(request, response, false);
+http::HttpResponse ContentServer::Handle(const http::HttpRequest& request) {
+  // Only reading: every other method is refused before routing.
+  if (request.method != "GET" && request.method != "HEAD") {
+    http::HttpResponse refused = http::TextResponse(405, "text/plain", "only GET and HEAD\n");
+    refused.Set("Allow", "GET, HEAD");
+    return refused;
+  }
+  if (request.path == kGroupsPath) return Controller(request, true);
+  if (request.path == kEnablePath) return Controller(request, false);
   // The path arrives decoded: "%2e%2e" is ".." by now, and the folder refuses it.
-  const std::optional<std::string> bytes =
-      request.path.size() > 1 && request.path[0] == '/' ? folder_.Read(std::string_view(request.path).substr(1)) : std::nullopt;
-  if (!bytes) {
-    response.status = 404;
-    response.set_content("no such file\n", "text/plain");
-    return;
-  }
-  response.status = 200;
-  response.set_content(*bytes, ContentTypeFor(request.path).c_str());
+  std::optional<OpenedFile> file = request.path.size() > 1 ? folder_.Open(std::string_view(request.path).substr(1)) : std::nullopt;
+  if (!file) return http::TextResponse(404, "text/plain", "no such file\n");
+  return FileAnswer(request, std::make_shared<const OpenedFile>(std::move(*file)), request.path);
 }
 
-void ContentServer::Controller(const httplib::Request& request, httplib::Response& response, bool groups) {
-  if (!request.has_param("unique_identifier") || request.get_param_value("unique_identifier").empty()) {
-    response.status = 400;
-    response.set_content("unique_identifier is missing\n", "text/plain");
-    return;
+http::HttpResponse ContentServer::Controller(const http::HttpRequest& request, bool groups) {
+  const std::optional<std::string> id = http::QueryValue(request.query, "unique_identifier");
+  http::HttpResponse response;
+  if (!id || id->empty()) {
+    response = http::TextResponse(400, "text/plain", "unique_identifier is missing\n");
+  } else {
+    const ControllerAnswer answer = groups ? answers_.Group(*id) : answers_.Enable(*id);
+    // The game takes the body as the answer: no line end after it.
+    response = http::TextResponse(answer.status, "text/plain; charset=utf-8", answer.status == 200 ? answer.body : answer.body + "\n");
   }
-  const std::string id = request.get_param_value("unique_identifier");
-  const ControllerAnswer answer = groups ? GroupAnswer(folder_, id) : EnableAnswer(folder_, id);
-  response.status = answer.status;
-  // The game takes the body as the answer: no line end after it.
-  response.set_content(answer.status == 200 ? answer.body : answer.body + "\n", "text/plain; charset=utf-8");
+  response.Set("Cache-Control", "no-cache");
+  return response;
 }
 
-void ContentServer::LogRequest(const httplib::Request& request, const httplib::Response& response) {
-  const std::size_t bytes = request.method == "HEAD" ? 0 : response.body.size();
+void ContentServer::LogRequest(const http::HttpRequest& request, int status, std::uint64_t bodyBytes) {
+  const std::string line = Shown(request.method) + ' ' + Shown(request.target) + ' ' + std::to_string(status) + ' ' +
+                           std::to_string(request.method == "HEAD" ? 0 : bodyBytes);
   std::lock_guard lock(logMutex_);
-  log_ << request.method << ' ' << (request.target.empty() ? request.path : request.target) << ' ' << response.status << ' '
-       << bytes << std::endl;
+  log_ << line << std::endl;
 }
 
 }  // namespace rescue::server

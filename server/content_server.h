@@ -1,26 +1,29 @@
 #pragma once
 // The configuration server: publishes a content folder read-only over HTTP or HTTPS (GET and
 // HEAD; anything else 405), answers the two cross-promotion controller addresses, and writes one
-// line per request ("GET /path 200 1234": method, path with its query, status, body bytes sent).
+// line per request ("GET /path 200 1234": method, target with its query, status, body bytes
+// sent), with any control character in them written out so that a request cannot forge a line.
 //
-// Each connection is served by a pool thread and a client that stops sending gives up its
-// thread after the read timeout, so one slow or stuck client never holds up the others.
-// Listen() binds and starts accepting; Run() serves until Stop(), which may come from any thread.
-#include <functional>
+// Each connection has a thread of its own (see http/http_server.h for the deadlines that keep
+// slow clients from holding anything but their own connection). Listen() binds; Run() serves
+// until Stop(), which may come from any thread and ends all connections at once.
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 
 #include "server/content_folder.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "server/controller_answers.h"
+#include "server/http/http_request.h"
+#include "server/http/http_response.h"
 
 namespace rescue::server {
+
+namespace http {
+class HttpServer;
+}
 
 class ContentServer {
  public:
@@ -29,7 +32,9 @@ class ContentServer {
     int port = 0;  // 0: a free port
     std::string tlsCert;  // both set: HTTPS
     std::string tlsKey;
-    int readTimeoutSeconds = 5;
+    int readTimeoutSeconds = 5;  // silence on a connection before it is closed
+    std::chrono::milliseconds headerDeadline{10000};  // from a request's first byte to its blank line
+    std::size_t maxConnections = 1024;  // more are answered 503
   };
 
   // Request lines go to `log`.
@@ -50,14 +55,15 @@ class ContentServer {
   void Stop();
 
  private:
-  void Handle(const httplib::Request& request, httplib::Response& response);
-  void Controller(const httplib::Request& request, httplib::Response& response, bool groups);
-  void LogRequest(const httplib::Request& request, const httplib::Response& response);
+  http::HttpResponse Handle(const http::HttpRequest& request);
+  http::HttpResponse Controller(const http::HttpRequest& request, bool groups);
+  void LogRequest(const http::HttpRequest& request, int status, std::uint64_t bodyBytes);
 
   ContentFolder folder_;
+  ControllerAnswers answers_{folder_};
   std::ostream& log_;
   std::mutex logMutex_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<http::HttpServer> http_;
   std::string url_;
   int port_ = 0;
 };

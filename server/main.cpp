@@ -1,5 +1,6 @@
 // rescue-config-server: serves a content folder to the game, or checks one (--check).
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +28,15 @@ void OnStopSignal(int) {
   [[maybe_unused]] const ssize_t n = write(gStopPipe[1], &byte, 1);
 }
 
+// Each connection takes a socket and, while it answers, a file or two: the usual soft limit of
+// 1024 descriptors would run out before the server's cap on connections is reached.
+void AllowEveryDescriptorPermitted() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 int Serve(const ServerOptions& o) {
   if (pipe(gStopPipe) != 0) {
     std::cerr << "rescue-config-server: cannot set up the stop signals\n";
@@ -38,6 +48,7 @@ int Serve(const ServerOptions& o) {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a client that hangs up is the server's business, not a reason to end
+  AllowEveryDescriptorPermitted();
 
   ContentServer server(ContentFolder(o.content), std::cout);
   ContentServer::Settings settings;

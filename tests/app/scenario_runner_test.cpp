@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "engine/app/control_characters.h"
 #include "engine/app/data_folder.h"
 #include "engine/input/input.h"
 #include "engine/settings/prefs.h"
@@ -172,7 +173,7 @@ TEST_F(ScenarioRunnerTest, FailureLinesShowControlCharacters) {
   };
   for (const Case& c : cases) {
     int rc = -1;
-    EXPECT_EQ(RunScript(c.script, rc), c.line + "\n") << rescue::app::ShowControlCharacters(c.script);
+    EXPECT_EQ(RunScript(c.script, rc), c.line + "\n") << engine::ShowControlCharacters(c.script);
     EXPECT_EQ(rc, 1);
   }
 }

@@ -1,18 +1,24 @@
 // The configuration server against real requests on 127.0.0.1: the demo content served byte for
 // byte with its content types, HEAD, 404s, paths that try to leave the folder, the two
-// cross-promotion controllers, refused methods, the request log, and a client that never
-// finishes its headers while others are served.
+// cross-promotion controllers (and how they keep their documents), refused methods, the request
+// log with what a hostile client can put in it, and a client that never finishes its headers
+// while others are served.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/content_folder.h"
@@ -237,6 +243,109 @@ TEST(ContentServerTest, ClientsThatNeverFinishTheirHeadersDoNotHoldUpOthers) {
     EXPECT_EQ(answer.body, ReadFile(kContent / "KavoAnalytics/com.example.rescue.json"));
   }
   for (int fd : stalled) close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever a client puts in its request line, the log holds one line per request with every
+// control character written out: no forged lines, no terminal escapes.
+TEST(ContentServerTest, TheLogShowsControlCharactersWrittenOut) {
+  ScratchFolder folder;
+  folder.Write("a.json", "{}");
+  RunningServer server(folder.path());
+  ASSERT_TRUE(server.ok());
+  const struct {
+    std::string requestLine;
+    std::string logLine;
+  } cases[] = {
+      {"GET /a\x1b[31mred HTTP/1.1", "GET /a\\x1b[31mred 400 12"},
+      {"GET /x\rGET /forged 200 1 HTTP/1.1", "GET /x\\rGET 400 12"},
+      {"GET /p\x7f HTTP/1.1", "GET /p\\x7f 400 12"},
+      {"GE\x1bT /a.json HTTP/1.1", "GE\\x1bT /a.json 400 12"},
+      {"GET /back\\slash HTTP/1.1", "GET /back\\\\slash 404 13"},
+      {"GET /%1b%5b2J%0d%0a HTTP/1.1", "GET /%1b%5b2J%0d%0a 404 13"},  // as sent: escapes are not undone
+      {std::string("GET /nul\0 HTTP/1.1", 18), "GET /nul\\0 400 12"},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    rescue::testing::RawExchange(server.port(), c.requestLine + "\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+    expected += c.logLine + "\n";
+  }
+  const std::string log = server.StopAndTakeLog();
+  EXPECT_EQ(log, expected);
+  for (const char c : log) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+}
+
+// The controllers keep each document's parsed form until its file changes: same inode, size
+// and modification time is the same document, a change of any of them is read afresh.
+TEST_F(ControllerTest, ADocumentIsReadAgainWhenItsFileChangesAndOnlyThen) {
+  RunningServer server(folder.path());
+  ASSERT_TRUE(server.ok());
+  const auto file = folder.path() / "CrossPromotion/groups.json";
+  auto groupOfA = [&] { return RawGet(server.port(), "GET", Group("com.a")).body; };
+  auto setModified = [&](const std::filesystem::path& path, timespec when) {
+    const timespec times[2] = {when, when};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+  };
+  const timespec fixed{1700000000, 123456789};
+  folder.Write("CrossPromotion/groups.json", R"({"com.a": "Group1"})");
+  setModified(file, fixed);
+  EXPECT_EQ(groupOfA(), "Group1");
+
+  // The same size written in place with the old time put back: the same file to the server.
+  folder.Write("CrossPromotion/groups.json", R"({"com.a": "Group2"})");
+  setModified(file, fixed);
+  EXPECT_EQ(groupOfA(), "Group1") << "the parsed form was not kept";
+
+  setModified(file, timespec{fixed.tv_sec, fixed.tv_nsec + 1});
+  EXPECT_EQ(groupOfA(), "Group2") << "a new modification time";
+
+  // Another file of the same size and time put in its place.
+  folder.Write("CrossPromotion/next.json", R"({"com.a": "Group3"})");
+  setModified(folder.path() / "CrossPromotion/next.json", timespec{fixed.tv_sec, fixed.tv_nsec + 1});
+  std::filesystem::rename(folder.path() / "CrossPromotion/next.json", file);
+  EXPECT_EQ(groupOfA(), "Group3") << "a new inode";
+
+  folder.Write("CrossPromotion/groups.json", R"({"com.a": "Group4", "com.b": "Group5"})");
+  EXPECT_EQ(groupOfA(), "Group4") << "a new size";
+
+  ScratchFolder outside;
+  outside.Write("groups.json", R"({"com.a": "Group5"})");
+  folder.Remove("CrossPromotion/groups.json");
+  folder.Link("CrossPromotion/groups.json", outside.path() / "groups.json");
+  EXPECT_EQ(RawGet(server.port(), "GET", Group("com.a")).status, 404) << "a link out of the folder is no document";
+}
+
+TEST_F(ControllerTest, ConcurrentRequestsWhileTheDocumentIsReplacedSeeOneVersionOrTheOther) {
+  RunningServer server(folder.path());
+  ASSERT_TRUE(server.ok());
+  std::atomic<bool> done{false};
+  std::thread editor([&] {
+    const auto next = folder.path() / "CrossPromotion/.next";
+    for (int i = 0; !done; ++i) {
+      std::ofstream(next, std::ios::trunc) << (i % 2 ? R"({"com.a": "Group1"})" : R"({"com.a": "Group2", "x": 1})");
+      std::filesystem::rename(next, folder.path() / "CrossPromotion/groups.json");
+    }
+  });
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 8; ++c) {
+    clients.emplace_back([&] {
+      httplib::Client client("127.0.0.1", server.port());
+      client.set_keep_alive(true);
+      client.set_read_timeout(10, 0);
+      for (int i = 0; i < 200; ++i) {
+        const auto answer = client.Get(Group("com.a"));
+        if (!answer || answer->status != 200 || (answer->body != "Group1" && answer->body != "Group2")) ++wrong;
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  done = true;
+  editor.join();
+  EXPECT_EQ(wrong, 0) << "of 1600 answers";
 }
 
 }  // namespace

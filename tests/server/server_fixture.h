@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/content_server.h"
 
@@ -31,6 +32,7 @@ class ScratchFolder {
 class RunningServer {
  public:
   explicit RunningServer(const std::filesystem::path& folder, int readTimeoutSeconds = 5);
+  RunningServer(const std::filesystem::path& folder, const rescue::server::ContentServer::Settings& settings);
   ~RunningServer();
   bool ok() const { return ok_; }
   int port() const { return server_->port(); }
@@ -54,6 +56,31 @@ struct RawResponse {
 RawResponse RawExchange(int port, const std::string& request);
 // "GET path HTTP/1.1" with Host and "Connection: close".
 RawResponse RawGet(int port, const std::string& method, const std::string& target);
+// As RawGet, with more header lines ("Range: bytes=0-1\r\n" ...).
+RawResponse RawGetWith(int port, const std::string& target, const std::string& headerLines);
+// The answers one after another in what a connection received, read by their Content-Length
+// (none for 304, nor for the answers whose index `bodyless` lists: those to HEAD).
+std::vector<RawResponse> SplitResponses(const std::string& raw, const std::vector<std::size_t>& bodyless = {});
+// The value of a header field in RawResponse::headers, or "" when there is none.
+std::string HeaderOf(const std::string& headers, const std::string& name);
+
+// A client socket to 127.0.0.1:port (-1 when it cannot connect) that reads with a bound.
+class ClientSocket {
+ public:
+  explicit ClientSocket(int port);
+  ~ClientSocket();
+  ClientSocket(const ClientSocket&) = delete;
+  bool ok() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  bool Send(const std::string& bytes);
+  // Everything until the server closes, or until `seconds` pass.
+  std::string ReadUntilClosed(double seconds);
+  // Whether the server closed the connection (or sent something) within `seconds`.
+  bool AnswersWithin(double seconds);
+
+ private:
+  int fd_ = -1;
+};
 
 // A w x h picture of one colour, encoded.
 std::string PngPicture(int w, int h);

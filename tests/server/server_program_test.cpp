@@ -1,5 +1,5 @@
 // The rescue-config-server program itself: its command line, the "listening on URL" line, clean
-// stops on SIGINT and SIGTERM, HTTPS, and the game run against it end to end with the demo
+// and prompt stops on SIGINT and SIGTERM, HTTPS, and the game run against it end to end with the demo
 // content.
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -117,6 +119,29 @@ TEST(ServerProgramTest, PrintsItsAddressServesAndStopsCleanlyOnEachStopSignal) {
     EXPECT_NE(server.output().find("GET /KavoAnalytics/com.example.rescue.json 200 "), std::string::npos) << server.output();
     EXPECT_NE(server.output().find("\nstopped\n"), std::string::npos) << server.output();
   }
+}
+
+// Twenty clients in the middle of their headers and one kept-alive connection do not hold the
+// program up: it has stopped within a second or two of SIGTERM.
+TEST(ServerProgramTest, StopsPromptlyOnSigtermWhileClientsAreConnected) {
+  Child server({RESCUE_SERVER_BINARY, "--content", kContent, "--port", "0"});
+  const std::string url = server.LineStartingWith("listening on ");
+  ASSERT_FALSE(url.empty()) << server.output();
+  std::vector<std::unique_ptr<rescue::testing::ClientSocket>> clients;
+  for (int i = 0; i < 20; ++i) {
+    clients.push_back(std::make_unique<rescue::testing::ClientSocket>(PortOf(url)));
+    ASSERT_TRUE(clients.back()->Send("GET /KavoAnalytics/com.example.rescue.json HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+  }
+  rescue::testing::ClientSocket keptAlive(PortOf(url));
+  ASSERT_TRUE(keptAlive.Send("GET /KavoAnalytics/com.example.rescue.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  ASSERT_TRUE(keptAlive.AnswersWithin(10));
+  const auto start = std::chrono::steady_clock::now();
+  server.Signal(SIGTERM);
+  EXPECT_EQ(server.Wait(), 0) << server.output();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(2)) << std::chrono::duration<double>(took).count() << " s";
+  RecordProperty("stop_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+  EXPECT_NE(server.output().find("\nstopped\n"), std::string::npos) << server.output();
 }
 
 TEST(ServerProgramTest, ACommandLineItCannotUseIsRefusedWithItsUsage) {
