@@ -63,11 +63,18 @@ prefix=$(mktemp -d "${TMPDIR:-/tmp}/rescue-nginx.XXXXXX")
 plain_path "$prefix"
 nginx_pid=""
 stopping=0
+# nginx's own complaints go to a file of the prefix (a collision of ports is read from it) and
+# are passed on before the prefix goes.
+nginx_said() {
+  if [ -s "$prefix/nginx.stderr" ]; then cat "$prefix/nginx.stderr" >&2; fi
+  rm -f "$prefix/nginx.stderr"
+}
 cleanup() {
   if [ -n "$nginx_pid" ] && kill -0 "$nginx_pid" 2>/dev/null; then
     kill -TERM "$nginx_pid" 2>/dev/null || true
     wait "$nginx_pid" 2>/dev/null || true
   fi
+  nginx_said
   rm -rf -- "$prefix"
 }
 trap cleanup EXIT
@@ -90,11 +97,15 @@ fill() {
   text=${text//@HTTPS_LISTEN@/"127.0.0.1:$https_port"}
   text=${text//@TLS_CERT@/"\"$tls_cert\""}
   text=${text//@TLS_KEY@/"\"$tls_key\""}
-  text=${text//@ACCESS_LOG@/"/dev/stdout"}
+  text=${text//@ACCESS_LOG@/"$access_log"}
   text=${text//@USER@/"$user_line"}
   printf '%s\n' "$text"
 }
 user_line=""
+# The request lines go to this script's standard output. nginx opens it by name, which another
+# user's file (a redirection made by root, say) does not allow: then a file that tail follows.
+access_log=/dev/stdout
+if [ ! -w /dev/stdout ]; then access_log=$prefix/access.log; fi
 if [ "$(id -u)" -eq 0 ]; then user_line="user $(id -un) $(id -gn);"; fi
 
 # A port nothing answers on now; nginx's own bind is the real test, so a collision is retried.
@@ -121,10 +132,10 @@ for attempt in 1 2 3 4 5 6 7 8 9 10; do
   else
     fill "$here/rescue-content.conf.in" | sed '/# tls$/d' >"$prefix/rescue-content.conf"
   fi
-  rm -f "$prefix/nginx.pid" "$prefix/nginx.stderr"
+  rm -f "$prefix/nginx.pid"
   # nginx gets SIGTERM should this script be killed outright, so it never outlives it.
   setpriv --pdeathsig TERM -- "$nginx" -p "$prefix" -c "$prefix/nginx.conf" -g 'daemon off;' \
-    2> >(tee "$prefix/nginx.stderr" >&2) &
+    2>"$prefix/nginx.stderr" &
   nginx_pid=$!
   # nginx writes its pid file once its sockets listen; wait for that and a first connection.
   for _ in $(seq 500); do
@@ -138,21 +149,27 @@ for attempt in 1 2 3 4 5 6 7 8 9 10; do
   done
   [ "$started" -eq 0 ] || break
   if kill -0 "$nginx_pid" 2>/dev/null; then
+    nginx_said
     echo "serve-local.sh: nginx did not accept within 10 s" >&2
     exit 1
   fi
   wait "$nginx_pid" 2>/dev/null || true
   nginx_pid=""
-  grep -q "Address already in use" "$prefix/nginx.stderr" 2>/dev/null || {
+  if ! grep -q "Address already in use" "$prefix/nginx.stderr" 2>/dev/null; then
+    nginx_said
     echo "serve-local.sh: nginx did not start" >&2
     exit 1
-  }
+  fi
 done
 if [ "$started" -eq 0 ]; then
   echo "serve-local.sh: no free port after 10 tries" >&2
   exit 1
 fi
 
+if [ "$access_log" != /dev/stdout ]; then
+  touch "$access_log"
+  tail -n +1 -F --pid="$nginx_pid" "$access_log" 2>/dev/null &
+fi
 if [ -n "$tls_cert" ]; then echo "listening on https://127.0.0.1:$https_port/"; fi
 echo "listening on http://127.0.0.1:$http_port/"
 
