@@ -116,13 +116,12 @@ bool CopyFiles(const ContentFolder& folder, const fs::path& out, Counts& counts,
     }
     const std::string relative = it->path().lexically_relative(folder.root()).generic_string();
     const fs::file_status status = it->symlink_status(ec);
-    if (status.type() == fs::file_type::directory) {
-      if (relative == kExportedGroupsFolder || relative == kExportedEnabledFolder) {
-        it.disable_recursion_pending();
-        log << "left out " << relative << "/: the exported answers are made from " << kGroupsFile << " and " << kEnabledFile << "\n";
-      }
+    if (relative == kExportedGroupsFolder || relative == kExportedEnabledFolder) {
+      if (status.type() == fs::file_type::directory) it.disable_recursion_pending();
+      log << "left out " << relative << "/: the exported answers are made from " << kGroupsFile << " and " << kEnabledFile << "\n";
       continue;
     }
+    if (status.type() == fs::file_type::directory) continue;
     const std::optional<fs::path> file = folder.File(relative);
     if (!file) {
       log << "left out " << relative << ": not a regular file inside the folder (a link out of it, a link to a folder, or no file)\n";

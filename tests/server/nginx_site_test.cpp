@@ -254,6 +254,40 @@ TEST_F(NginxSiteTest, EachAnswerOfTheSiteIsTheServersOwn) {
   }
 }
 
+// An identifier may end like a file name; its answer is still an answer, not a document or a
+// picture, and an edit of the documents shows after the next export.
+TEST_F(NginxSiteTest, IdentifiersThatLookLikeFileNamesGetTheirAnswers) {
+  ScratchFolder content;
+  content.Write("CrossPromotion/groups.json", R"({"com.example.json": "Group2", "com.example.png": "Group3"})");
+  content.Write("CrossPromotion/enabled.json", R"({"com.example.png": false})");
+  LocalSite site(content.path().string());
+  ASSERT_FALSE(site.url().empty()) << site.script().output();
+  rescue::testing::RunningServer server(content.path());
+  ASSERT_TRUE(server.ok());
+  const struct {
+    std::string target;
+    int status;
+    std::string body;
+  } cases[] = {
+      {"/CrossPromotion/GroupsController.php?unique_identifier=com.example.json", 200, "Group2"},
+      {"/CrossPromotion/GroupsController.php?unique_identifier=com.example.png", 200, "Group3"},
+      {"/CrossPromotion/EnableController.php?unique_identifier=com.example.png", 200, "0"},
+      {"/CrossPromotion/EnableController.php?unique_identifier=com.example.json", 404, "unknown identifier\n"},
+  };
+  for (const auto& c : cases) {
+    for (const int port : {site.port(), server.port()}) {
+      SCOPED_TRACE((port == site.port() ? "nginx: " : "rescue-config-server: ") + c.target);
+      const RawResponse answer = Exchange(port, "GET", c.target);
+      EXPECT_EQ(answer.status, c.status);
+      EXPECT_EQ(answer.body, c.body);
+      EXPECT_EQ(Header(answer, "Content-Type"), "text/plain; charset=utf-8");
+      if (port == site.port()) {
+        EXPECT_EQ(Header(answer, "Cache-Control"), c.status == 200 ? "no-cache" : "");
+      }
+    }
+  }
+}
+
 // "Fri, 25 Dec 2026 15:59:14 GMT" for the file's modification time.
 std::string HttpDateOf(const fs::path& file) {
   struct stat info {};

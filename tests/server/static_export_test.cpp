@@ -74,8 +74,10 @@ class MixedContent {
       "x y": "Group1"})");
     folder.Write("CrossPromotion/enabled.json", R"({"com.example.a": true, "com.example.b": "0",
       "com.example.c": "maybe", "com.example.d": 1, "../../enabled": "1"})");
-    // An answer folder left from an earlier export, which groups.json no longer backs.
+    // An answer folder left from an earlier export, which groups.json no longer backs, and a
+    // file in the place of the other one.
     folder.Write("CrossPromotion/groups/com.example.old", "Group9");
+    folder.Write("CrossPromotion/enabled", "a file where the enable answers go");
     // A link to a file inside, which the server serves, and one to a file outside, which it refuses.
     folder.Link("CrossPromotion/Icons/com.example.alias.png", "com.example.b.png");
     outside.Write("secret.json", R"({"AllEnabled": true})");
@@ -132,7 +134,8 @@ TEST(StaticExportTest, WritesEveryServedFileAndThePlainIdentifiersAnswersAndNoth
   EXPECT_NE(fs::status(out / "CrossPromotion/groups").permissions() & fs::perms::others_exec, fs::perms::none);
 
   for (const char* says : {"left out AdsMediation/com.example.stolen.json: ", "left out linked-folder: ",
-                           "left out CrossPromotion/groups/: ", "left out CrossPromotion/groups/\"../escape\": not a plain package identifier",
+                           "left out CrossPromotion/groups/: ", "left out CrossPromotion/enabled/: ",
+                           "left out CrossPromotion/groups/\"../escape\": not a plain package identifier",
                            "left out CrossPromotion/groups/\"..\": ", "left out CrossPromotion/groups/\"a/b\": ",
                            "left out CrossPromotion/groups/\"x y\": ", "left out CrossPromotion/enabled/\"../../enabled\": ",
                            "left out CrossPromotion/groups/com.example.c: the server answers 500",
