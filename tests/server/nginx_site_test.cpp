@@ -13,7 +13,6 @@
 #include <cctype>
 #include <ctime>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,9 +91,18 @@ std::vector<std::string> RequestLines(const std::string& output) {
   return lines;
 }
 
+// "127.0.0.1:PORT" for every loopback address with its port.
 std::string MaskPorts(const std::string& text) {
-  static const std::regex port(R"(127\.0\.0\.1:[0-9]+)");
-  return std::regex_replace(text, port, "127.0.0.1:PORT");
+  const std::string host = "127.0.0.1:";
+  std::string masked;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find(host, from)) != std::string::npos;) {
+    std::size_t end = at + host.size();
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    masked += text.substr(from, at - from) + host + "PORT";
+    from = end;
+  }
+  return masked + text.substr(from);
 }
 
 struct GameRun {

@@ -149,7 +149,8 @@ TEST(StaticExportTest, EachAnswerFileHoldsExactlyWhatTheServerAnswers) {
   MixedContent content;
   ScratchFolder target;
   const fs::path out = target.path() / "out";
-  ASSERT_EQ(ExportFolder(content.folder.path(), out).exitCode, 0);
+  const Export e = ExportFolder(content.folder.path(), out);
+  ASSERT_EQ(e.exitCode, 0) << e.errors;
   rescue::testing::RunningServer server(content.folder.path());
   ASSERT_TRUE(server.ok());
   const struct {
@@ -172,8 +173,10 @@ TEST(StaticExportTest, EachAnswerFileHoldsExactlyWhatTheServerAnswers) {
 TEST(StaticExportTest, ExportingAnExportGivesTheSameFolder) {
   MixedContent content;
   ScratchFolder target;
-  ASSERT_EQ(ExportFolder(content.folder.path(), target.path() / "first").exitCode, 0);
-  ASSERT_EQ(ExportFolder(target.path() / "first", target.path() / "second").exitCode, 0);
+  const Export first = ExportFolder(content.folder.path(), target.path() / "first");
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  const Export second = ExportFolder(target.path() / "first", target.path() / "second");
+  ASSERT_EQ(second.exitCode, 0) << second.errors;
   const std::set<std::string> files = Tree(target.path() / "first");
   EXPECT_EQ(Tree(target.path() / "second"), files);
   for (const std::string& file : files) {
@@ -223,7 +226,8 @@ TEST(StaticExportTest, TheCheckerFindsTheSameInTheExportAsInTheContentFolder) {
   ScratchFolder target;
   for (const fs::path& content : {fs::path(kDemoContent), mixed.folder.path()}) {
     const fs::path out = target.path() / content.filename();
-    ASSERT_EQ(ExportFolder(content, out).exitCode, 0) << content;
+    const Export e = ExportFolder(content, out);
+    ASSERT_EQ(e.exitCode, 0) << content << ": " << e.errors;
     std::ostringstream fromContent, fromExport;
     const int contentExit = rescue::server::RunCheck(content.string(), {}, fromContent);
     const int exportExit = rescue::server::RunCheck(out.string(), {}, fromExport);
