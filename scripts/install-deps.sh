@@ -7,6 +7,7 @@ packages=(
   libbox2d-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev ca-certificates libjpeg62-turbo-dev libpng-dev
   nlohmann-json3-dev libcpp-httplib-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nginx  # serving the exported content (packaging/nginx/), run by the tests as an ordinary process
   clang libclang-rt-14-dev  # fuzz targets (fuzz/), run over their corpora by the tests
 )
 missing=()

@@ -1,4 +1,5 @@
-// rescue-config-server: serves a content folder to the game, or checks one (--check).
+// rescue-config-server: serves a content folder to the game, checks one (--check), or exports
+// one for a static web host (--export-static).
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "server/check/checker.h"
 #include "server/content_server.h"
 #include "server/server_options.h"
+#include "server/static_export.h"
 
 namespace {
 
@@ -99,5 +101,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options->check.empty()) return RunCheck(options->check, options->identifiers, std::cout);
+  if (!options->exportFrom.empty()) return RunStaticExport(options->exportFrom, options->exportTo, std::cout, std::cerr);
   return Serve(*options);
 }

@@ -6,7 +6,8 @@ namespace rescue::server {
 
 const char* ServerUsage() {
   return "usage: rescue-config-server --content DIR [--bind ADDR] [--port N] [--tls-cert FILE --tls-key FILE]\n"
-         "       rescue-config-server --check DIR [--identifier ID]...\n";
+         "       rescue-config-server --check DIR [--identifier ID]...\n"
+         "       rescue-config-server --export-static DIR OUT\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
@@ -28,6 +29,8 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       if (!value(o.content)) return std::nullopt;
     } else if (a == "--check") {
       if (!value(o.check)) return std::nullopt;
+    } else if (a == "--export-static") {
+      if (!value(o.exportFrom) || !value(o.exportTo)) return std::nullopt;
     } else if (a == "--bind") {
       if (!value(o.bind)) return std::nullopt;
       servingOption = true;
@@ -58,8 +61,12 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
     }
   }
   if (o.help) return o;
-  if (o.check.empty() == o.content.empty()) {
-    error = "give either --content DIR (serve) or --check DIR (check)";
+  if (!o.check.empty() + !o.content.empty() + !o.exportFrom.empty() != 1) {
+    error = "give either --content DIR (serve), --check DIR (check) or --export-static DIR OUT (export)";
+    return std::nullopt;
+  }
+  if (!o.exportFrom.empty() && (servingOption || !o.identifiers.empty())) {
+    error = "--export-static takes no other option";
     return std::nullopt;
   }
   if (o.tlsCert.empty() != o.tlsKey.empty()) {

@@ -2,6 +2,7 @@
 // The command line of rescue-config-server:
 //   rescue-config-server --content DIR [--bind ADDR] [--port N] [--tls-cert FILE --tls-key FILE]
 //   rescue-config-server --check DIR [--identifier ID]...
+//   rescue-config-server --export-static DIR OUT
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct ServerOptions {
   std::string tlsKey;
   std::string check;  // the folder to check; set for the checker mode
   std::vector<std::string> identifiers;  // --identifier, repeatable
+  std::string exportFrom;  // --export-static DIR OUT: the folder to export, and where to
+  std::string exportTo;
   bool help = false;
 };
 

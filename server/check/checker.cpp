@@ -16,7 +16,8 @@ void StemsOf(const ContentFolder& folder, std::string_view sub, std::set<std::st
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder.root() / std::string(sub), ec)) {
     const std::filesystem::path& p = entry.path();
-    if (p.extension() == ".json" && entry.is_regular_file(ec)) into.insert(p.stem().string());
+    // Only a file the server would serve names an identifier (not a link out of the folder).
+    if (p.extension() == ".json" && folder.File(std::string(sub) + "/" + p.filename().string())) into.insert(p.stem().string());
   }
 }
 
