@@ -1,5 +1,9 @@
 #include "server/static_export.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -69,29 +73,32 @@ bool MakeFolders(const fs::path& out, const fs::path& file, std::string& error) 
   return true;
 }
 
-// A copy keeps the time of its source, so that exporting unchanged content again changes no
-// Last-Modified or ETag of the host and no cache fetches anything anew.
-bool CopyInto(const fs::path& out, const fs::path& from, const fs::path& to, std::string& error) {
-  if (!MakeFolders(out, to, error)) return false;
-  std::error_code ec;
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::permissions(to, kFilePerms, ec);
-  if (!ec) fs::last_write_time(to, fs::last_write_time(from, ec), ec);
-  if (ec) error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
-  return !ec;
-}
-
-// An answer file takes the time of the document it comes from, for the same reason.
-bool WriteInto(const fs::path& out, const fs::path& to, const std::string& bytes, const fs::path& document, std::string& error) {
+// A file of the export takes the time of its source (a copied file, or the document an answer
+// comes from), so that exporting unchanged content again changes no Last-Modified or ETag of the
+// host and no cache fetches anything anew.
+bool WriteInto(const fs::path& out, const fs::path& to, const std::string& bytes, std::int64_t modifiedNs, std::string& error) {
   if (!MakeFolders(out, to, error)) return false;
   std::ofstream file(to, std::ios::binary | std::ios::trunc);
   file << bytes;
   file.close();
   std::error_code ec;
   if (file) fs::permissions(to, kFilePerms, ec);
-  if (file && !ec) fs::last_write_time(to, fs::last_write_time(document, ec), ec);
-  if (!file || ec) error = "cannot write " + to.string();
-  return file && !ec;
+  const timespec times[2] = {{0, UTIME_OMIT}, {static_cast<time_t>(modifiedNs / 1000000000), static_cast<long>(modifiedNs % 1000000000)}};
+  if (!file || ec || utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) {
+    error = "cannot write " + to.string();
+    return false;
+  }
+  return true;
+}
+
+// The opened file's bytes, as read from the descriptor the folder checked.
+bool CopyInto(const fs::path& out, const OpenedFile& from, const fs::path& to, std::string& error) {
+  const std::optional<std::string> bytes = from.ReadAll();
+  if (!bytes) {
+    error = "cannot read the source of " + to.string();
+    return false;
+  }
+  return WriteInto(out, to, *bytes, from.identity().modifiedNs, error);
 }
 
 struct Counts {
@@ -122,7 +129,7 @@ bool CopyFiles(const ContentFolder& folder, const fs::path& out, Counts& counts,
       continue;
     }
     if (status.type() == fs::file_type::directory) continue;
-    const std::optional<fs::path> file = folder.File(relative);
+    const std::optional<OpenedFile> file = folder.Open(relative);
     if (!file) {
       log << "left out " << relative << ": not a regular file inside the folder (a link out of it, a link to a folder, or no file)\n";
       continue;
@@ -137,8 +144,8 @@ bool CopyFiles(const ContentFolder& folder, const fs::path& out, Counts& counts,
 bool ExportAnswers(const ContentFolder& folder, std::string_view document, std::string_view into,
                    ControllerAnswer (*answerFor)(const ContentFolder&, std::string_view), const fs::path& out, int& count,
                    std::ostream& log, std::string& error) {
-  const std::optional<fs::path> file = folder.File(document);
-  const std::optional<std::string> text = folder.Read(document);
+  const std::optional<OpenedFile> file = folder.Open(document);
+  const std::optional<std::string> text = file ? file->ReadAll() : std::nullopt;
   if (!file || !text) return true;  // no document: every identifier answers 404, as from the server
   const std::optional<engine::JsonNode> parsed = engine::JsonNode::Parse(*text);
   if (!parsed || !parsed->IsObject()) {
@@ -156,7 +163,7 @@ bool ExportAnswers(const ContentFolder& folder, std::string_view document, std::
           << "); the host will answer 404\n";
       continue;
     }
-    if (!WriteInto(out, out / std::string(into) / identifier, answer.body, *file, error)) return false;
+    if (!WriteInto(out, out / std::string(into) / identifier, answer.body, file->identity().modifiedNs, error)) return false;
     ++count;
   }
   return true;

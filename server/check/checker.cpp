@@ -17,7 +17,7 @@ void StemsOf(const ContentFolder& folder, std::string_view sub, std::set<std::st
   for (const auto& entry : std::filesystem::directory_iterator(folder.root() / std::string(sub), ec)) {
     const std::filesystem::path& p = entry.path();
     // Only a file the server would serve names an identifier (not a link out of the folder).
-    if (p.extension() == ".json" && folder.File(std::string(sub) + "/" + p.filename().string())) into.insert(p.stem().string());
+    if (p.extension() == ".json" && folder.Open(std::string(sub) + "/" + p.filename().string())) into.insert(p.stem().string());
   }
 }
 
