@@ -1,7 +1,12 @@
 #include "server/content_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -54,6 +59,68 @@ std::optional<std::string> ContentFolder::Read(std::string_view relative) const 
   bytes << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return bytes.str();
+}
+
+std::optional<ContentFolder::Bounded> ContentFolder::ReadAtMost(std::string_view relative, std::uintmax_t maxBytes) const {
+  const auto file = File(relative);
+  if (!file) return std::nullopt;
+  const int fd = open(file->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  Bounded out;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  out.size = static_cast<std::uintmax_t>(info.st_size);
+  if (out.size > maxBytes) {
+    out.tooLarge = true;
+    close(fd);
+    return out;
+  }
+  out.bytes.resize(static_cast<std::size_t>(out.size) + 1);
+  std::size_t have = 0;
+  for (;;) {
+    if (have == out.bytes.size()) {
+      if (have > maxBytes) break;
+      out.bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(maxBytes + 1, have * 2 + 4096)));
+    }
+    const ssize_t n = read(fd, out.bytes.data() + have, out.bytes.size() - have);
+    if (n < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  out.bytes.resize(have);
+  if (have > maxBytes) {  // it grew after it was looked at
+    out.tooLarge = true;
+    out.size = have;
+    out.bytes.clear();
+  } else {
+    out.size = have;
+  }
+  return out;
+}
+
+std::string SizeText(std::uintmax_t bytes) {
+  constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  double value = static_cast<double>(bytes) / 1024;
+  std::uintmax_t whole = 1024;
+  int unit = 0;
+  for (; value >= 1024 && unit < 3; ++unit) {
+    value /= 1024;
+    whole *= 1024;
+  }
+  char text[32];
+  if (bytes % whole == 0)
+    std::snprintf(text, sizeof text, "%.0f %s", value, kUnits[unit]);
+  else
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+  return text;
 }
 
 std::string ContentTypeFor(const std::filesystem::path& file) {

@@ -10,9 +10,12 @@ namespace {
 // The identifier's value in an object document, or the error answer.
 ControllerAnswer Lookup(const ContentFolder& folder, std::string_view file, std::string_view identifier,
                         engine::JsonNode& value) {
-  const std::optional<std::string> text = folder.Read(file);
+  const std::optional<ContentFolder::Bounded> text = folder.ReadAtMost(file, kMaxControllerDocumentBytes);
   if (!text) return {404, std::string(file) + " is missing"};
-  const std::optional<engine::JsonNode> document = engine::JsonNode::Parse(*text);
+  if (text->tooLarge)
+    return {500, std::string(file) + " is " + SizeText(text->size) + ", larger than the " + SizeText(kMaxControllerDocumentBytes) +
+                     " the server reads"};
+  const std::optional<engine::JsonNode> document = engine::JsonNode::Parse(text->bytes);
   if (!document || !document->IsObject()) return {500, std::string(file) + " is not a JSON object"};
   value = (*document)[identifier];
   if (!value.Exists()) return {404, "unknown identifier"};

@@ -6,8 +6,10 @@
 // - EnableController.php?unique_identifier=ID: "1" or "0" from "CrossPromotion/enabled.json",
 //   an object of package identifier to true/false, 1/0 or "1"/"0".
 // An identifier that a document does not hold answers 404; a document that is missing answers
-// 404 too, one that does not read as such an object 500. The documents are read on every
+// 404 too, one that does not read as such an object, or that is larger than
+// kMaxControllerDocumentBytes (it is not read then), 500. The documents are read on every
 // request, so edits show at once.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,9 @@ inline constexpr std::string_view kGroupsFile = "CrossPromotion/groups.json";
 inline constexpr std::string_view kEnabledFile = "CrossPromotion/enabled.json";
 inline constexpr std::string_view kGroupsPath = "/CrossPromotion/GroupsController.php";
 inline constexpr std::string_view kEnablePath = "/CrossPromotion/EnableController.php";
+// The most of groups.json or enabled.json the server reads: the game's own download cap, far
+// beyond any real list of identifiers.
+inline constexpr std::uintmax_t kMaxControllerDocumentBytes = 8 * 1024 * 1024;
 
 struct ControllerAnswer {
   int status = 404;

@@ -11,6 +11,7 @@
 #include "engine/json/json_node.h"
 #include "engine/web/web_settings.h"
 #include "server/check/document_checks.h"
+#include "server/check/download.h"
 #include "server/check/picture_check.h"
 #include "server/controller_answers.h"
 
@@ -43,15 +44,15 @@ kavo::CrossPromotionAnswer Serve(const CheckContext& context, const std::string&
   if (path.rfind(groups, 0) == 0) return FromController(GroupAnswer(context.folder, path.substr(groups.size())));
   if (path.rfind(enable, 0) == 0) return FromController(EnableAnswer(context.folder, path.substr(enable.size())));
   kavo::CrossPromotionAnswer out;
-  const std::optional<std::string> bytes = context.folder.Read(path);
-  if (!bytes) {
+  const Download download = Downloaded(context.folder, path);
+  if (download.missing) {
     out.failed = true;
     out.error = StatusLine(404);
-  } else if (bytes->size() > engine::WebSettings::maxBodyBytes) {
+  } else if (download.overCap) {
     out.failed = true;
-    out.error = "Body larger than " + std::to_string(engine::WebSettings::maxBodyBytes) + " bytes";
+    out.error = OverCapError();
   } else {
-    out.data.assign(bytes->begin(), bytes->end());
+    out.data.assign(download.bytes.begin(), download.bytes.end());
   }
   return out;
 }
@@ -63,18 +64,24 @@ const kavo::CrossPromotionPreview::Picture* Find(const std::vector<kavo::CrossPr
 }
 
 // "256x256 PNG" for a picture the game loaded, or "-" with a finding that says why it did not.
+// Only a picture the game refused is decoded again, for the reason; a file over the download cap
+// is not read at all.
 std::string PictureOutcome(const CheckContext& context, const std::string& file, const kavo::CrossPromotionPreview::Picture* loaded,
                            CheckReport& report) {
-  const std::optional<std::string> bytes = context.folder.Read(file);
-  if (!bytes) {
+  const Download download = Downloaded(context.folder, file);
+  if (download.missing) {
     report.Fail(file, "missing: the game would skip this app");
     return "-";
   }
+  if (download.overCap) {
+    report.Fail(file, "is " + std::to_string(download.size) + " bytes, over the download limit of " +
+                          std::to_string(engine::WebSettings::maxBodyBytes) + ": the game would skip this app");
+    return "-";
+  }
+  const std::string format = PictureFormat(download.bytes);
+  if (loaded) return std::to_string(loaded->width) + "x" + std::to_string(loaded->height) + (format.empty() ? "" : " " + format);
   std::string problem;
-  const std::optional<PictureInfo> info = CheckPicture(*bytes, problem);
-  if (loaded) return std::to_string(loaded->width) + "x" + std::to_string(loaded->height) + (info ? " " + info->format : "");
-  if (bytes->size() > engine::WebSettings::maxBodyBytes)
-    problem = "is " + std::to_string(bytes->size()) + " bytes, over the download limit of " + std::to_string(engine::WebSettings::maxBodyBytes);
+  CheckPicture(download.bytes, problem);
   report.Fail(file, (problem.empty() ? std::string("would not load") : problem) + ": the game would skip this app");
   return "-";
 }
@@ -109,13 +116,18 @@ void CheckCrossPromotion(const CheckContext& context, CheckReport& report) {
   }
 
   const std::string listFile(kListFile);
-  const std::optional<std::string> text = context.folder.Read(listFile);
-  if (!text) {
+  const Download list = Downloaded(context.folder, listFile);
+  if (list.missing) {
     report.Fail(listFile, "missing: no app would be promoted");
     return;
   }
+  if (list.overCap) {
+    report.Fail(listFile, OverCapFinding(list, "promotes no app"));
+    return;
+  }
+  const std::string& text = list.bytes;
   if (p.Logged(" holds no list of apps for ")) {
-    const std::optional<engine::JsonNode> document = engine::JsonNode::Parse(*text);
+    const std::optional<engine::JsonNode> document = engine::JsonNode::Parse(text);
     if (!document || !document->IsObject())
       report.Fail(listFile, "is not a JSON object: no app would be promoted");
     else
