@@ -9,6 +9,14 @@
 
 namespace rescue::server {
 
+// The checker's own bound, beside the game's limits that it applies: the CPU time that the
+// pictures of one identifier may take (the game's decodes and the checker's own together). Each
+// picture is bounded by the game's rules already; this bounds a list of very many. The pictures
+// left when it is spent are findings of their own, "not checked".
+struct CheckSettings {
+  static inline double pictureSecondsPerIdentifier = 5.0;
+};
+
 int RunCheck(const std::string& folder, std::vector<std::string> identifiers, std::ostream& out);
 
 // The identifiers the folder names, sorted, each once.

@@ -307,6 +307,38 @@ TEST(CheckerTest, HostileContentIsHeldToTheGamesLimitsAndCheckedInBoundedWork) {
   }
 }
 
+// Each picture is bounded by the game's rules, a long list of them by the checker's own time for
+// one identifier: the pictures after it are findings of their own, and no verdict on the whole
+// group is drawn from the ones that were not looked at.
+TEST(CheckerTest, PicturesPastTheCheckersTimeAreReportedUnchecked) {
+  const double saved = rescue::server::CheckSettings::pictureSecondsPerIdentifier;
+  rescue::server::CheckSettings::pictureSecondsPerIdentifier = 0.2;
+  GoodFolder good;
+  const std::string bomb = rescue::testing::ScanBombJpeg(1024, 200);  // refused at scan 101, after some real work
+  std::string list = "{\"Group1\": [";
+  for (int i = 0; i < 8; ++i) {
+    const std::string app = "com.example.heavy" + std::to_string(i);
+    list += (i ? ", \"" : "\"") + app + "\"";
+    good.folder.Write("CrossPromotion/Icons/" + app + ".png", PngPicture(16, 16));
+    good.folder.Write("CrossPromotion/Interstitials/" + app + ".jpg", bomb);
+  }
+  good.folder.Write(kMoreApps, list + "]}");
+  const double before = ThreadCpuSeconds();
+  const CheckRun run = Check(good);
+  const double spent = ThreadCpuSeconds() - before;
+  rescue::server::CheckSettings::pictureSecondsPerIdentifier = saved;
+  EXPECT_LT(spent, 5.0);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  // Decoded by the game before the time ran out; its reason is the game's own.
+  EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/Interstitials/com.example.heavy0.jpg: would not load: the game logs \"the picture "
+                              "does not decode (more than 100 scans)\": the game would skip this app"))
+      << run.output;
+  EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/Interstitials/com.example.heavy7.jpg: not checked: the pictures before it used up "
+                              "the 0.2 s of CPU time the checker gives one identifier's pictures"))
+      << run.output;
+  EXPECT_FALSE(Has(run.output, "gives no interstitial picture that would load")) << run.output;
+}
+
 // At the cap exactly, a document is the game's: it is read and checked as any other.
 TEST(CheckerTest, ADocumentOfExactlyTheDownloadCapIsRead) {
   GoodFolder good;
