@@ -195,6 +195,19 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// A chain of compressed text chunks is skipped unread: the picture behind it decodes, at once.
+TEST(PictureLoadingTest, TextChunksBeforeThePixelsAreSkippedUnread) {
+  const std::string png = rescue::testing::TextChainPng();
+  ASSERT_LT(png.size(), 8u * 1024 * 1024);
+  engine::Texture texture;
+  std::string error;
+  const double before = ThreadCpuSeconds();
+  ASSERT_TRUE(engine::LoadImage(texture, Bytes(png), error)) << error;
+  EXPECT_LT(ThreadCpuSeconds() - before, 2.0);
+  EXPECT_EQ(texture.width, 64);
+  EXPECT_EQ(texture.pixels.at(64 * 2 + 3), 0x0C0840FFu);  // x 3, y 2
+}
+
 // Each of these held the decoder for minutes before it was bounded; now each is refused with
 // its reason after a fraction of a second of this thread's CPU time (2 s is a generous bound).
 TEST(PictureLoadingTest, PicturesMadeToHoldTheDecoderAreRefusedAfterBoundedWork) {

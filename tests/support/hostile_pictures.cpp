@@ -119,4 +119,32 @@ std::string InflateBombPng(unsigned long long inflatedBytes) {
   return png;
 }
 
+std::string TextChainPng(int chunks) {
+  constexpr std::uint32_t kSide = 64;
+  std::string rows;
+  for (std::uint32_t y = 0; y < kSide; ++y) {
+    rows.push_back('\0');  // filter: none
+    for (std::uint32_t x = 0; x < kSide; ++x) rows += std::string{static_cast<char>(x * 4), static_cast<char>(y * 4), '\x40', '\xFF'};
+  }
+  auto compress = [](const std::string& in) {
+    std::string out(compressBound(static_cast<uLong>(in.size())), '\0');
+    uLongf size = static_cast<uLongf>(out.size());
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size()), 9);
+    out.resize(size);
+    return out;
+  };
+  const std::string text = std::string("Comment") + '\0' + '\0' + compress(std::string(4 * 1024 * 1024, ' '));
+
+  std::string png = "\x89PNG\r\n\x1a\n";
+  std::string header;
+  Be32(header, kSide);
+  Be32(header, kSide);
+  header += std::string("\x08\x06\x00\x00\x00", 5);
+  Chunk(png, "IHDR", header);
+  for (int i = 0; i < chunks; ++i) Chunk(png, "zTXt", text);
+  Chunk(png, "IDAT", compress(rows));
+  Chunk(png, "IEND", "");
+  return png;
+}
+
 }  // namespace rescue::testing

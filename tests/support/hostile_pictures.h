@@ -17,4 +17,9 @@ std::string ScanBombJpeg(int side = 1024, int scans = 65000);
 // IDAT chunks. The checksums are right, so a decoder that reads all the data finds nothing wrong.
 std::string InflateBombPng(unsigned long long inflatedBytes = 7800ull * 1024 * 1024);
 
+// A real 64 x 64 PNG with a long chain of compressed text chunks before its pixels: `chunks`
+// zTXt chunks of about 4 KB, each inflating to 4 MB, which a decoder that reads text inflates
+// one by one.
+std::string TextChainPng(int chunks = 1500);
+
 }  // namespace rescue::testing
