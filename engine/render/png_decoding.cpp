@@ -41,10 +41,11 @@ PngRead& ReadOf(png_structp png) { return *static_cast<PngRead*>(png_get_progres
   std::longjmp(read.jump, 1);
 }
 
-// libpng says "Extra compressed data" when inflating gives bytes after the last row; it stops
-// inflating there, and so does the decode. Other warnings are about damage it can live with.
+// libpng says "Extra compressed data in IDAT" when inflating gives bytes after the last row; it
+// stops inflating there, and so does the decode. Other warnings are about damage it can live
+// with, such as bytes after the end of the compressed stream ("Extra compression data").
 void Warn(png_structp png, png_const_charp message) {
-  if (std::strstr(message, "Extra compress")) static_cast<PngRead*>(png_get_error_ptr(png))->pastLastRow = true;
+  if (std::strstr(message, "Extra compressed data")) static_cast<PngRead*>(png_get_error_ptr(png))->pastLastRow = true;
 }
 
 void CheckBudget(png_structp png) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <thread>
@@ -193,6 +194,28 @@ double ThreadCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Bytes after the end of the compressed stream inflate to nothing: some encoders leave them, and
+// the picture decodes. Only data that inflates past the last row is refused.
+TEST(PictureLoadingTest, BytesAfterTheEndOfTheCompressedStreamAreNoReasonToRefuse) {
+  const std::string png = PngOf(16, 16, 0x102030FF);
+  const std::size_t at = png.find("IDAT") - 4;
+  const std::size_t length = (std::size_t{static_cast<unsigned char>(png[at + 2])} << 8) | static_cast<unsigned char>(png[at + 3]);
+  ASSERT_EQ(png.substr(at, 2), std::string(2, '\0')) << "one IDAT of less than 64 KB";
+  auto be32 = [](std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
+  };
+  const std::string typed = "IDAT" + png.substr(at + 8, length) + "xyz";
+  std::string padded = png.substr(0, at);
+  be32(padded, static_cast<std::uint32_t>(typed.size() - 4));
+  padded += typed;
+  be32(padded, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+  padded += png.substr(at + 12 + length);
+  engine::Texture texture;
+  std::string error;
+  ASSERT_TRUE(engine::LoadImage(texture, Bytes(padded), error)) << error;
+  EXPECT_EQ(texture.pixels, std::vector<std::uint32_t>(16 * 16, 0x102030FFu));
 }
 
 // A chain of compressed text chunks is skipped unread: the picture behind it decodes, at once.
