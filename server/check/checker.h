@@ -9,11 +9,13 @@
 
 namespace rescue::server {
 
-// The checker's own bound, beside the game's limits that it applies: the CPU time that the
-// pictures of one identifier may take (the game's decodes and the checker's own together). Each
-// picture is bounded by the game's rules already; this bounds a list of very many. The pictures
-// left when it is spent are findings of their own, "not checked".
+// The checker's own bounds, beside the game's limits that it applies. Each picture is bounded by
+// the game's rules already; these bound a list of very many: the apps of one group it looks at
+// (the rest of a longer list is a finding), and the CPU time that the pictures of one identifier
+// may take, the game's decodes and the checker's own together (the pictures left when it is
+// spent are findings of their own, "not checked").
 struct CheckSettings {
+  static inline int appsPerGroup = 200;
   static inline double pictureSecondsPerIdentifier = 5.0;
 };
 

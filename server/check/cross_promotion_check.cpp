@@ -5,6 +5,8 @@
 // checker only puts each outcome in a maker's words and names the file.
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -48,7 +50,11 @@ class PictureTime {
  public:
   PictureTime() : startedAt_(engine::ThreadCpuSeconds()) {}
   bool Left() const { return engine::ThreadCpuSeconds() - startedAt_ < CheckSettings::pictureSecondsPerIdentifier; }
-  void Skip(const std::string& path) { unchecked_.insert(path); }
+  void Served(const std::string& path) { served_.insert(path); }
+  // A picture served once before (an app listed again) was checked all the same.
+  void Skip(const std::string& path) {
+    if (!served_.count(path)) unchecked_.insert(path);
+  }
   bool Skipped(const std::string& path) const { return unchecked_.count(path) > 0; }
   bool SkippedAny(std::string_view folder) const {
     return std::any_of(unchecked_.begin(), unchecked_.end(), [&](const std::string& p) { return p.rfind(folder, 0) == 0; });
@@ -56,12 +62,29 @@ class PictureTime {
 
  private:
   double startedAt_;
+  std::set<std::string> served_;
   std::set<std::string> unchecked_;
 };
 
+// The app list with every group's list cut to the apps the checker looks at; `cut` receives the
+// full length of each list that was cut. A list that does not parse is left to the game.
+std::string ListWithin(const std::string& text, std::map<std::string, std::size_t>& cut) {
+  nlohmann::ordered_json document = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!document.is_object()) return text;
+  const auto most = static_cast<std::size_t>(std::max(CheckSettings::appsPerGroup, 0));
+  for (auto& [group, list] : document.items())
+    if (list.is_array() && list.size() > most) {
+      cut[group] = list.size();
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(most), list.end());
+    }
+  return cut.empty() ? text : document.dump();
+}
+
 // What this server sends for `path`, as the game's web layer would hand it over; a picture that
-// comes after the checker's time ran out is not handed over at all.
-kavo::CrossPromotionAnswer Serve(const CheckContext& context, const std::string& path, PictureTime& time) {
+// comes after the checker's time ran out is not handed over at all, and the app list only as far
+// as the checker looks (`cut`).
+kavo::CrossPromotionAnswer Serve(const CheckContext& context, const std::string& path, PictureTime& time,
+                                 std::map<std::string, std::size_t>& cut) {
   const std::string groups = std::string(kGroupsPath.substr(1)) + "?unique_identifier=";
   const std::string enable = std::string(kEnablePath.substr(1)) + "?unique_identifier=";
   if (path.rfind(groups, 0) == 0) return FromController(GroupAnswer(context.folder, path.substr(groups.size())));
@@ -73,6 +96,7 @@ kavo::CrossPromotionAnswer Serve(const CheckContext& context, const std::string&
     out.error = "(not checked: the checker's time for pictures ran out)";
     return out;
   }
+  if (IsPicture(path)) time.Served(path);
   const Download download = Downloaded(context.folder, path);
   if (download.missing) {
     out.failed = true;
@@ -80,6 +104,9 @@ kavo::CrossPromotionAnswer Serve(const CheckContext& context, const std::string&
   } else if (download.overCap) {
     out.failed = true;
     out.error = OverCapError();
+  } else if (path == kListFile) {
+    const std::string list = ListWithin(download.bytes, cut);
+    out.data.assign(list.begin(), list.end());
   } else {
     out.data.assign(download.bytes.begin(), download.bytes.end());
   }
@@ -148,8 +175,9 @@ void CheckCrossPromotion(const CheckContext& context, CheckReport& report) {
   }
   const ControllerAnswer enabled = EnableAnswer(context.folder, context.identifier);
   PictureTime time;
+  std::map<std::string, std::size_t> cut;
   const kavo::CrossPromotionPreview p =
-      kavo::PreviewCrossPromotion(context.identifier, [&](const std::string& path) { return Serve(context, path, time); });
+      kavo::PreviewCrossPromotion(context.identifier, [&](const std::string& path) { return Serve(context, path, time, cut); });
   for (const kavo::CrossPromotionPreview::Line& line : p.lines) report.Note("game log: " + line.text);
   report.Note("group: " + p.group);
   report.Note("enabled: " + (enabled.status == 200 ? p.enabled : "no answer (" + std::to_string(enabled.status) + ")"));
@@ -185,6 +213,10 @@ void CheckCrossPromotion(const CheckContext& context, CheckReport& report) {
       report.Fail(listFile, "has no list for " + p.group + ": no app would be promoted");
     return;
   }
+  if (const auto it = cut.find(p.group); it != cut.end())
+    report.Fail(listFile, p.group + " lists " + std::to_string(it->second) + " apps, more than the " +
+                              std::to_string(CheckSettings::appsPerGroup) + " the checker looks at: the rest are not checked, and " +
+                              "the game would fetch two pictures for each of them, one after another, before it shows any");
   std::set<std::string> skippedLines;  // each item is skipped once per picture kind; one finding is enough
   for (const kavo::CrossPromotionPreview::Line& line : p.lines) {
     constexpr std::string_view skipped = "Skipped a listed package that is not a plain identifier: ";
@@ -195,8 +227,9 @@ void CheckCrossPromotion(const CheckContext& context, CheckReport& report) {
   }
 
   std::string promoted;
+  std::set<std::string> told;  // an app listed more than once is told about once
   for (const std::string& path : p.requested) {
-    if (path.rfind(kIcons, 0) != 0) continue;
+    if (path.rfind(kIcons, 0) != 0 || !told.insert(path).second) continue;
     const std::string package = path.substr(kIcons.size(), path.size() - kIcons.size() - 4);  // without ".png"
     promoted += (promoted.empty() ? "" : ", ") + package;
     const std::string icon = PictureOutcome(context, path, package, p, time, report);

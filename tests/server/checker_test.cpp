@@ -248,6 +248,13 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// Group1 listing the two good apps by turns, `apps` entries in all.
+std::string LongAppList(int apps) {
+  std::string list = "{\"Group1\": [";
+  for (int i = 0; i < apps; ++i) list += std::string(i ? ", " : "") + (i % 2 ? "\"com.example.b\"" : "\"com.example.a\"");
+  return list + "]}";
+}
+
 // Content made to hang or exhaust the checker: the game's own limits are applied first (its
 // download cap, then its picture rules, by its own decoders), each as a finding that says what
 // the game would do, and the check of the identifier stays a fraction of a second of work (10 s
@@ -276,6 +283,10 @@ TEST(CheckerTest, HostileContentIsHeldToTheGamesLimitsAndCheckedInBoundedWork) {
       {"an app list over the download cap", sparse(kMoreApps, 20 * MB), kMoreApps,
        "is 20 MB, over the game's 8 MB download cap: the game gives up on it and promotes no app",
        "game log: Body larger than 8388608 bytes"},
+      {"an app list of 100,000 apps", write(kMoreApps, LongAppList(100000)), kMoreApps,
+       "Group1 lists 100000 apps, more than the 200 the checker looks at: the rest are not checked, and the game would fetch two "
+       "pictures for each of them, one after another, before it shows any",
+       nullptr},
       {"an icon of 3 GB", sparse(kIconA, 3072 * MB), kIconA,
        "is 3221225472 bytes, over the download limit of 8388608: the game would skip this app",
        "game log: CrossPromotionServerController: Load Cross Promo Icon Error: Body larger than 8388608 bytes"},

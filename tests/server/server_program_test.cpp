@@ -150,9 +150,9 @@ TEST(ServerProgramTest, ACommandLineItCannotUseIsRefusedWithItsUsage) {
   }
 }
 
-// The demo content with every promoted app's pictures made hostile and both documents grown to
-// gigabytes (holes, no disk): the checker names each problem and keeps to 10 s of CPU time and
-// 500 MB of memory for the identifier, whatever the content holds.
+// The demo content with every promoted app's pictures made hostile, listed 300,000 times, and
+// both documents grown past the download cap (holes, no disk): the checker names each problem
+// and keeps to 10 s of CPU time and 500 MB of memory for the identifier.
 TEST(ServerProgramTest, CheckingHostileContentEndsInBoundedTimeAndMemory) {
   rescue::testing::ScratchFolder folder;
   std::filesystem::copy(kContent, folder.path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -166,7 +166,13 @@ TEST(ServerProgramTest, CheckingHostileContentEndsInBoundedTimeAndMemory) {
   folder.Write("CrossPromotion/Icons/com.example.harbour.png", inflateBomb);
   for (const char* app : {"com.example.firetruck", "com.example.skylift", "com.example.harbour"})
     folder.Write(std::string("CrossPromotion/Interstitials/") + app + ".jpg", scanBomb);
+  // And the list names the hostile apps 300,000 times over.
+  std::string list = R"({"Group1": ["com.example.rescue", "com.example.firetruck", "com.example.skylift")";
+  for (int i = 0; i < 300000; ++i) list += R"(, "com.example.harbour")";
+  folder.Write("CrossPromotion/MoreApps.json", list + "]}");
 
+  // The interstitials alone would take the game's decoder 200 x 0.2 s: the checker's 5 s for the
+  // pictures run out among the repeats, so the reasons it gives are the game's own lines.
   Child check({RESCUE_SERVER_BINARY, "--check", folder.path().string(), "--identifier", "com.example.rescue"});
   ASSERT_TRUE(check.started());
   rusage usage{};
@@ -175,15 +181,17 @@ TEST(ServerProgramTest, CheckingHostileContentEndsInBoundedTimeAndMemory) {
                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   EXPECT_LT(cpuSeconds, 10.0) << check.output();
   EXPECT_LT(usage.ru_maxrss, 500L * 1024) << "peak memory in KB\n" << check.output();  // ru_maxrss counts kilobytes
+  EXPECT_EQ(check.output().find(".jpg: not checked: "), std::string::npos) << "each picture was checked at its first listing\n" << check.output();
   for (const char* finding : {
            "FAIL AdsMediation/com.example.rescue.json: is 3 GB, over the game's 8 MB download cap: the game gives up on it and reads "
            "its built-in copy",
            "FAIL KavoAnalytics/com.example.rescue.json: is 12 MB, over the game's 8 MB download cap",
-           "FAIL CrossPromotion/Icons/com.example.firetruck.png: is a PNG picture that does not decode (its compressed data goes on "
-           "past the last row)",
+           "FAIL CrossPromotion/Icons/com.example.firetruck.png: would not load: the game logs \"the picture does not decode (its "
+           "compressed data goes on past the last row)\"",
            "FAIL CrossPromotion/Icons/com.example.skylift.png: is 3221225472 bytes, over the download limit",
-           "FAIL CrossPromotion/Interstitials/com.example.harbour.jpg: is a JPEG picture that does not decode (more than 100 scans)",
-           "FAIL CrossPromotion/MoreApps.json: Group1 gives no icon that would load",
+           "FAIL CrossPromotion/Interstitials/com.example.skylift.jpg: would not load: the game logs \"the picture does not decode "
+           "(more than 100 scans)\"",
+           "FAIL CrossPromotion/MoreApps.json: Group1 lists 300003 apps, more than the 200 the checker looks at",
        })
     EXPECT_NE(check.output().find(finding), std::string::npos) << "missing \"" << finding << "\" in\n" << check.output();
 }
