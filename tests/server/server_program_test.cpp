@@ -172,7 +172,7 @@ TEST(ServerProgramTest, CheckingHostileContentEndsInBoundedTimeAndMemory) {
   folder.Write("CrossPromotion/MoreApps.json", list + "]}");
 
   // The interstitials alone would take the game's decoder 200 x 0.2 s: the checker's 5 s for the
-  // pictures run out among the repeats, so the reasons it gives are the game's own lines.
+  // pictures run out among them.
   Child check({RESCUE_SERVER_BINARY, "--check", folder.path().string(), "--identifier", "com.example.rescue"});
   ASSERT_TRUE(check.started());
   rusage usage{};
@@ -181,19 +181,21 @@ TEST(ServerProgramTest, CheckingHostileContentEndsInBoundedTimeAndMemory) {
                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   EXPECT_LT(cpuSeconds, 10.0) << check.output();
   EXPECT_LT(usage.ru_maxrss, 500L * 1024) << "peak memory in KB\n" << check.output();  // ru_maxrss counts kilobytes
-  EXPECT_EQ(check.output().find(".jpg: not checked: "), std::string::npos) << "each picture was checked at its first listing\n" << check.output();
+  // Which pictures the 5 s reach depends on the machine (a sanitizer build gets through fewer);
+  // these findings do not.
   for (const char* finding : {
            "FAIL AdsMediation/com.example.rescue.json: is 3 GB, over the game's 8 MB download cap: the game gives up on it and reads "
            "its built-in copy",
            "FAIL KavoAnalytics/com.example.rescue.json: is 12 MB, over the game's 8 MB download cap",
-           "FAIL CrossPromotion/Icons/com.example.firetruck.png: would not load: the game logs \"the picture does not decode (its "
-           "compressed data goes on past the last row)\"",
            "FAIL CrossPromotion/Icons/com.example.skylift.png: is 3221225472 bytes, over the download limit",
-           "FAIL CrossPromotion/Interstitials/com.example.skylift.jpg: would not load: the game logs \"the picture does not decode "
-           "(more than 100 scans)\"",
            "FAIL CrossPromotion/MoreApps.json: Group1 lists 300003 apps, more than the 200 the checker looks at",
        })
     EXPECT_NE(check.output().find(finding), std::string::npos) << "missing \"" << finding << "\" in\n" << check.output();
+  // The first listed picture is decoded whatever the machine; its reason is the game's.
+  const std::size_t firetruck = check.output().find("FAIL CrossPromotion/Icons/com.example.firetruck.png: ");
+  ASSERT_NE(firetruck, std::string::npos) << check.output();
+  const std::string line = check.output().substr(firetruck, check.output().find('\n', firetruck) - firetruck);
+  EXPECT_NE(line.find("(its compressed data goes on past the last row)"), std::string::npos) << line;
 }
 
 TEST(ServerProgramTest, ServesOverHttpsWithTheGivenCertificate) {
