@@ -12,7 +12,9 @@ struct DecodeLimits {
   double cpuSeconds = 1.0;   // CPU time of the decoding thread one picture may take
 };
 
-// The CPU time the calling thread has used so far, in seconds.
+// The CPU time the calling thread has used so far, in seconds. A system call, about a
+// microsecond: the decoders look at it every kBudgetCheckEvery rows, not at every row.
 double ThreadCpuSeconds();
+inline constexpr unsigned kBudgetCheckEvery = 16;
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct Progress {
   jpeg_progress_mgr base;
   const DecodeLimits* limits;
   double startedAt;  // the thread's CPU time when the decode began
+  unsigned calls;
 };
 
 void ErrorExit(j_common_ptr info) {
@@ -40,11 +41,11 @@ void Stop(j_common_ptr info, const char* why, double value) {
 }
 
 void CheckProgress(j_common_ptr info) {
-  const auto* progress = reinterpret_cast<const Progress*>(info->progress);
+  auto* progress = reinterpret_cast<Progress*>(info->progress);
   const auto* decompress = reinterpret_cast<const jpeg_decompress_struct*>(info);
   if (decompress->input_scan_number > progress->limits->maxScans)
     Stop(info, "more than %.0f scans", static_cast<double>(progress->limits->maxScans));
-  if (ThreadCpuSeconds() - progress->startedAt > progress->limits->cpuSeconds)
+  if (++progress->calls % kBudgetCheckEvery == 0 && ThreadCpuSeconds() - progress->startedAt > progress->limits->cpuSeconds)
     Stop(info, "decoding took more than %g s of CPU time", progress->limits->cpuSeconds);
 }
 

@@ -80,7 +80,7 @@ void OnInfo(png_structp png, png_infop info) {
 
 void OnRow(png_structp png, png_bytep row, png_uint_32 rowNumber, int pass) {
   PngRead& read = ReadOf(png);
-  CheckBudget(png);
+  if (read.rowsDone % kBudgetCheckEvery == 0) CheckBudget(png);
   if (!row) return;
   if (!read.interlaced) {
     if (rowNumber >= read.height) png_error(png, "a row past the last");
