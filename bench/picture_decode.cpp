@@ -1,5 +1,7 @@
-// What a promotion picture costs to decode into a texture on the main thread: an icon (PNG,
-// 128 x 128) and an interstitial picture (JPEG, 1040 x 560), the sizes the house ads use.
+// What a promotion picture costs to decode into a texture: an icon (PNG, 128 x 128) and an
+// interstitial picture (JPEG, 1040 x 560), the sizes the house ads use; and what the two hostile
+// pictures of the tests cost before they are refused (a progressive JPEG of 65,000 scans, a PNG
+// whose data inflates to 7.8 GB), which the decoders' bounds keep near the cost of a real one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/picture_loading.h"
+#include "tests/support/hostile_pictures.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -65,5 +68,30 @@ void BM_DecodeInterstitialJpeg(benchmark::State& state) {
   Decode(state, bytes);
 }
 BENCHMARK(BM_DecodeInterstitialJpeg);
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// The refusal is the expected outcome; a bomb that decodes is the error.
+void Refuse(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
+  std::string error;
+  for (auto _ : state) {
+    engine::Texture texture;
+    if (engine::LoadImage(texture, bytes, error)) state.SkipWithError("the hostile picture was decoded");
+    benchmark::DoNotOptimize(error.data());
+  }
+  state.SetLabel(error);
+}
+
+void BM_RefuseScanBombJpeg(benchmark::State& state) {
+  static const auto bytes = Bytes(rescue::testing::ScanBombJpeg());
+  Refuse(state, bytes);
+}
+BENCHMARK(BM_RefuseScanBombJpeg)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_RefuseInflateBombPng(benchmark::State& state) {
+  static const auto bytes = Bytes(rescue::testing::InflateBombPng());
+  Refuse(state, bytes);
+}
+BENCHMARK(BM_RefuseInflateBombPng)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

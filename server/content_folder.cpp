@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <deque>
 #include <system_error>
 #include <vector>
@@ -181,6 +182,57 @@ std::optional<std::string> ContentFolder::Read(std::string_view relative) const 
   const std::optional<OpenedFile> file = Open(relative);
   if (!file) return std::nullopt;
   return file->ReadAll();
+}
+
+std::optional<ContentFolder::Bounded> ContentFolder::ReadAtMost(std::string_view relative, std::uintmax_t maxBytes) const {
+  const std::optional<OpenedFile> file = Open(relative);
+  if (!file) return std::nullopt;
+  Bounded out;
+  out.size = file->size();
+  if (out.size > maxBytes) {
+    out.tooLarge = true;
+    return out;
+  }
+  out.bytes.resize(static_cast<std::size_t>(out.size) + 1);
+  std::size_t have = 0;
+  for (;;) {
+    if (have == out.bytes.size()) {
+      if (have > maxBytes) break;
+      out.bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(maxBytes + 1, have * 2 + 4096)));
+    }
+    const ssize_t n = read(file->fd(), out.bytes.data() + have, out.bytes.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  out.bytes.resize(have);
+  out.size = have;
+  if (have > maxBytes) {  // it grew after it was looked at
+    out.tooLarge = true;
+    out.bytes.clear();
+  }
+  return out;
+}
+
+std::string SizeText(std::uintmax_t bytes) {
+  constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  double value = static_cast<double>(bytes) / 1024;
+  std::uintmax_t whole = 1024;
+  int unit = 0;
+  for (; value >= 1024 && unit < 3; ++unit) {
+    value /= 1024;
+    whole *= 1024;
+  }
+  char text[32];
+  if (bytes % whole == 0)
+    std::snprintf(text, sizeof text, "%.0f %s", value, kUnits[unit]);
+  else
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+  return text;
 }
 
 std::string ContentTypeFor(const std::filesystem::path& file) {

@@ -20,6 +20,9 @@ namespace {
 ControllerAnswer Lookup(const ControllerDocument* document, std::string_view file, std::string_view identifier,
                         engine::JsonNode& value) {
   if (!document) return {404, std::string(file) + " is missing"};
+  if (document->tooLargeSize != 0)
+    return {500, std::string(file) + " is " + SizeText(document->tooLargeSize) + ", larger than the " +
+                     SizeText(kMaxControllerDocumentBytes) + " the server reads"};
   if (!document->object) return {500, std::string(file) + " is not a JSON object"};
   const auto found = document->values.find(std::string(identifier));
   if (found == document->values.end()) return {404, "unknown identifier"};
@@ -44,10 +47,17 @@ ControllerAnswer FlagOf(const ControllerDocument* document, std::string_view ide
   return {200, *flag};
 }
 
+ControllerDocument TooLarge(std::uintmax_t size) {
+  ControllerDocument document;
+  document.tooLargeSize = size;
+  return document;
+}
+
 std::optional<ControllerDocument> IndexedOnce(const ContentFolder& folder, std::string_view file) {
-  const std::optional<std::string> text = folder.Read(file);
+  const std::optional<ContentFolder::Bounded> text = folder.ReadAtMost(file, kMaxControllerDocumentBytes);
   if (!text) return std::nullopt;
-  return IndexControllerDocument(*text);
+  if (text->tooLarge) return TooLarge(text->size);
+  return IndexControllerDocument(text->bytes);
 }
 
 }  // namespace
@@ -100,12 +110,16 @@ std::shared_ptr<const ControllerAnswers::Parsed> ControllerAnswers::Current(Cach
   if (!opened) return nullptr;
   std::lock_guard lock(cached.mutex);
   if (cached.parsed && cached.parsed->identity == opened->identity()) return cached.parsed;
-  // Read from the descriptor whose identity was taken, so text and identity always match.
-  const std::optional<std::string> text = opened->ReadAll();
-  if (!text) return nullptr;
   auto parsed = std::make_shared<Parsed>();
   parsed->identity = opened->identity();
-  parsed->document = IndexControllerDocument(*text);
+  if (opened->size() > kMaxControllerDocumentBytes) {
+    parsed->document = TooLarge(opened->size());
+  } else {
+    // Read from the descriptor whose identity was taken, so text and identity always match.
+    const std::optional<std::string> text = opened->ReadAll();
+    if (!text) return nullptr;
+    parsed->document = IndexControllerDocument(*text);
+  }
   cached.parsed = parsed;
   return parsed;
 }

@@ -6,7 +6,9 @@
 // - EnableController.php?unique_identifier=ID: "1" or "0" from "CrossPromotion/enabled.json",
 //   an object of package identifier to true/false, 1/0 or "1"/"0".
 // An identifier that a document does not hold answers 404; a document that is missing answers
-// 404 too, one that does not read as such an object 500. Edits show at the next request.
+// 404 too, one that does not read as such an object, or that is larger than
+// kMaxControllerDocumentBytes (it is not read then), 500. Edits show at the next request.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +25,9 @@ inline constexpr std::string_view kGroupsFile = "CrossPromotion/groups.json";
 inline constexpr std::string_view kEnabledFile = "CrossPromotion/enabled.json";
 inline constexpr std::string_view kGroupsPath = "/CrossPromotion/GroupsController.php";
 inline constexpr std::string_view kEnablePath = "/CrossPromotion/EnableController.php";
+// The most of groups.json or enabled.json the server reads: the game's own download cap, far
+// beyond any real list of identifiers.
+inline constexpr std::uintmax_t kMaxControllerDocumentBytes = 8 * 1024 * 1024;
 
 struct ControllerAnswer {
   int status = 404;
@@ -34,6 +39,7 @@ struct ControllerAnswer {
 // member's value by identifier (a repeated identifier: its last value).
 struct ControllerDocument {
   bool object = false;
+  std::uintmax_t tooLargeSize = 0;  // the file's size when it was over the cap and left unread
   std::unordered_map<std::string, std::string> values;
 };
 ControllerDocument IndexControllerDocument(std::string_view text);

@@ -11,11 +11,21 @@ namespace engine {
 namespace {
 
 // libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back to
-// the setjmp of the call that is decoding, with the library's message kept.
+// the setjmp of the call that is decoding, with the library's message kept. The progress hook
+// stops a decode the same way, with its own message.
 struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+};
+
+// Called by the decoder at every scan it starts and every row of blocks it reads, so a file of
+// endless scans, each cheap in bytes but walking the whole picture, is stopped at the limit.
+struct Progress {
+  jpeg_progress_mgr base;
+  const DecodeLimits* limits;
+  double startedAt;  // the thread's CPU time when the decode began
+  unsigned calls;
 };
 
 void ErrorExit(j_common_ptr info) {
@@ -24,23 +34,43 @@ void ErrorExit(j_common_ptr info) {
   std::longjmp(manager->jump, 1);
 }
 
+void Stop(j_common_ptr info, const char* why, double value) {
+  auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+  std::snprintf(manager->message, sizeof manager->message, why, value);
+  std::longjmp(manager->jump, 1);
+}
+
+void CheckProgress(j_common_ptr info) {
+  auto* progress = reinterpret_cast<Progress*>(info->progress);
+  const auto* decompress = reinterpret_cast<const jpeg_decompress_struct*>(info);
+  if (decompress->input_scan_number > progress->limits->maxScans)
+    Stop(info, "more than %.0f scans", static_cast<double>(progress->limits->maxScans));
+  if (++progress->calls % kBudgetCheckEvery == 0 && ThreadCpuSeconds() - progress->startedAt > progress->limits->cpuSeconds)
+    Stop(info, "decoding took more than %g s of CPU time", progress->limits->cpuSeconds);
+}
+
 void NoMessages(j_common_ptr, int) {}  // warnings of a damaged file are not printed
 
 // The C side: no object with a destructor lives in this frame, so the jump is safe. `pixels`
 // is null for the header only; otherwise it has room for width x height x 3 bytes.
-bool Run(const std::vector<std::uint8_t>& bytes, unsigned char* pixels, long long& width, long long& height,
-         std::string& error) {
+bool Run(const std::vector<std::uint8_t>& bytes, const DecodeLimits& limits, double startedAt, unsigned char* pixels,
+         long long& width, long long& height, std::string& error) {
   jpeg_decompress_struct info{};
   ErrorManager manager{};
+  Progress progress{};
   info.err = jpeg_std_error(&manager.base);
   manager.base.error_exit = ErrorExit;
   manager.base.emit_message = NoMessages;
+  progress.base.progress_monitor = CheckProgress;
+  progress.limits = &limits;
+  progress.startedAt = startedAt;
   if (setjmp(manager.jump)) {
     jpeg_destroy_decompress(&info);
     error = manager.message;
     return false;
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress.base;
   jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
   width = info.image_width;
@@ -66,18 +96,19 @@ bool Run(const std::vector<std::uint8_t>& bytes, unsigned char* pixels, long lon
 
 }  // namespace
 
-bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, int maxSide, int& width, int& height,
+bool DecodeJpeg(const std::vector<std::uint8_t>& bytes, const DecodeLimits& limits, int& width, int& height,
                 std::vector<std::uint32_t>& rgba, std::string& error) {
+  const double startedAt = ThreadCpuSeconds();
   long long w = 0, h = 0;
-  if (!Run(bytes, nullptr, w, h, error)) return false;
+  if (!Run(bytes, limits, startedAt, nullptr, w, h, error)) return false;
   width = static_cast<int>(std::min<long long>(w, 0x7FFFFFFF));
   height = static_cast<int>(std::min<long long>(h, 0x7FFFFFFF));
-  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+  if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide) {
     error = "size";
     return false;
   }
   std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
-  if (!Run(bytes, rgb.data(), w, h, error)) return false;
+  if (!Run(bytes, limits, startedAt, rgb.data(), w, h, error)) return false;
   rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   const unsigned char* p = rgb.data();
   for (std::uint32_t& out : rgba) {

@@ -5,18 +5,25 @@
 #include "analytics/analytics_preview.h"
 #include "engine/json/json_node.h"
 #include "server/check/document_checks.h"
+#include "server/check/download.h"
 
 namespace rescue::server {
 
 void CheckAnalytics(const CheckContext& context, CheckReport& report) {
   const std::string file = "KavoAnalytics/" + context.identifier + ".json";
   report.Section(file);
-  const std::optional<std::string> text = context.folder.Read(file);
-  if (!text) {
+  const Download download = Downloaded(context.folder, file);
+  if (download.missing) {
     report.Fail(file, "missing: the server would answer 404 and the game would read its built-in copy");
     return;
   }
-  const kavo::AnalyticsPreview p = kavo::PreviewAnalytics(*text);
+  // Cut off by the game's web layer: a connection error, after which it reads its built-in copy.
+  if (download.overCap) {
+    report.Fail(file, OverCapFinding(download, "reads its built-in copy"));
+    return;
+  }
+  const std::string& text = download.bytes;
+  const kavo::AnalyticsPreview p = kavo::PreviewAnalytics(text);
   for (const kavo::AnalyticsPreview::Line& line : p.lines) report.Note("game log: " + line.text);
   if (!p.parsed) {
     report.Fail(file, "does not parse: the game would log \"Error in json response format\" and start no analytics network");
@@ -24,7 +31,7 @@ void CheckAnalytics(const CheckContext& context, CheckReport& report) {
   }
   // A top level that is not an object holds no switch; the game reads it as analytics off, which
   // is never what a maker meant.
-  if (const std::optional<engine::JsonNode> document = engine::JsonNode::Parse(*text); document && !document->IsObject()) {
+  if (const std::optional<engine::JsonNode> document = engine::JsonNode::Parse(text); document && !document->IsObject()) {
     report.Fail(file, "is not a JSON object: the game would find no \"AnalyticsEnabled\" and start no analytics network");
     return;
   }

@@ -22,9 +22,10 @@ void StemsOf(const ContentFolder& folder, std::string_view sub, std::set<std::st
 }
 
 void KeysOf(const ContentFolder& folder, std::string_view file, std::set<std::string>& into) {
-  const auto text = folder.Read(file);
-  if (!text) return;
-  const auto document = engine::JsonNode::Parse(*text);
+  // Read as the server reads it: one too large to read names no identifier (its check says why).
+  const auto text = folder.ReadAtMost(file, kMaxControllerDocumentBytes);
+  if (!text || text->tooLarge) return;
+  const auto document = engine::JsonNode::Parse(text->bytes);
   if (!document) return;
   for (const std::string& key : document->Keys()) into.insert(key);
 }

@@ -9,6 +9,16 @@
 
 namespace rescue::server {
 
+// The checker's own bounds, beside the game's limits that it applies. Each picture is bounded by
+// the game's rules already; these bound a list of very many: the apps of one group it looks at
+// (the rest of a longer list is a finding), and the CPU time that the pictures of one identifier
+// may take, the game's decodes and the checker's own together (the pictures left when it is
+// spent are findings of their own, "not checked").
+struct CheckSettings {
+  static inline int appsPerGroup = 200;
+  static inline double pictureSecondsPerIdentifier = 5.0;
+};
+
 int RunCheck(const std::string& folder, std::vector<std::string> identifiers, std::ostream& out);
 
 // The identifiers the folder names, sorted, each once.

@@ -6,6 +6,7 @@
 #include "ads/mediation_preview.h"
 #include "engine/json/json_node.h"
 #include "server/check/document_checks.h"
+#include "server/check/download.h"
 #include "server/check/requested_placeholders.h"
 
 namespace rescue::server {
@@ -79,12 +80,19 @@ void ReportMissingPlaceholders(const MediationPreview& p, const std::string& fil
 void CheckMediation(const CheckContext& context, CheckReport& report) {
   const std::string file = "AdsMediation/" + context.identifier + ".json";
   report.Section(file);
-  const std::optional<std::string> text = context.folder.Read(file);
-  if (!text) {
+  const Download download = Downloaded(context.folder, file);
+  if (download.missing) {
     report.Fail(file, "missing: the server would answer 404 and the game would read its built-in copy");
     return;
   }
-  const MediationPreview p = kavo::PreviewMediation(*text);
+  // The game's web layer cuts the download off as a connection error: it logs the error and
+  // falls back to its built-in copy.
+  if (download.overCap) {
+    report.Fail(file, OverCapFinding(download, "reads its built-in copy"));
+    return;
+  }
+  const std::string& text = download.bytes;
+  const MediationPreview p = kavo::PreviewMediation(text);
   for (const MediationPreview::Line& line : p.lines) {
     report.Note(std::string("game log: ") + (line.error ? "error: " : "") + line.text);
     if (line.error) report.Fail(file, "the game would log \"" + line.text + "\"");
@@ -93,7 +101,7 @@ void CheckMediation(const CheckContext& context, CheckReport& report) {
     report.Note("ads: unchanged (the scene's values: off); no network would be initialised");
     return;
   }
-  if (const auto root = engine::JsonNode::Parse(*text); root && !root->IsObject())
+  if (const auto root = engine::JsonNode::Parse(text); root && !root->IsObject())
     report.Fail(file, "is not a JSON object: the game would find no \"AllEnabled\" and switch ads off");
   report.Note(std::string("ads: ") + (p.adsEnabled ? "on" : "off (\"AllEnabled\" missing or false)"));
   if (!p.adsEnabled) return;

@@ -13,13 +13,16 @@ bool StartsWith(std::string_view bytes, std::string_view magic) { return bytes.s
 
 }  // namespace
 
+std::string PictureFormat(std::string_view bytes) {
+  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n")) return "PNG";
+  if (StartsWith(bytes, "\xff\xd8\xff")) return "JPEG";
+  return "";
+}
+
 std::optional<PictureInfo> CheckPicture(std::string_view bytes, std::string& problem) {
   PictureInfo info;
-  if (StartsWith(bytes, "\x89PNG\r\n\x1a\n")) {
-    info.format = "PNG";
-  } else if (StartsWith(bytes, "\xff\xd8\xff")) {
-    info.format = "JPEG";
-  } else {
+  info.format = PictureFormat(bytes);
+  if (info.format.empty()) {
     problem = bytes.empty() ? "is empty" : "is neither a PNG nor a JPEG picture";
     return std::nullopt;
   }
@@ -37,7 +40,11 @@ std::optional<PictureInfo> CheckPicture(std::string_view bytes, std::string& pro
     problem = "is " + std::to_string(announced.width) + "x" + std::to_string(announced.height) + ", over the limit of " +
               std::to_string(side) + "x" + std::to_string(side);
   } else {
-    problem = "is a " + info.format + " picture that does not decode (" + error + ")";
+    // The engine's reason without its own "the picture does not decode (...)" around it.
+    constexpr std::string_view kEngineSays = "the picture does not decode (";
+    std::string why = error;
+    if (why.rfind(kEngineSays, 0) == 0 && why.back() == ')') why = why.substr(kEngineSays.size(), why.size() - kEngineSays.size() - 1);
+    problem = "is a " + info.format + " picture that does not decode (" + why + ")";
   }
   return std::nullopt;
 }

@@ -14,7 +14,11 @@ struct PictureInfo {
   std::string format;  // "PNG" or "JPEG"
 };
 
-// The picture's size, or nullopt with `problem` saying why it would not show.
+// "PNG" or "JPEG" by the file's first bytes, or empty for neither; nothing is decoded.
+std::string PictureFormat(std::string_view bytes);
+
+// The picture's size, or nullopt with `problem` saying why it would not show. It is decoded the
+// way the game decodes, within the game's limits (engine::kPictureLimits).
 std::optional<PictureInfo> CheckPicture(std::string_view bytes, std::string& problem);
 
 }  // namespace rescue::server

@@ -3,6 +3,8 @@
 // game's own reader and network start-up.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,6 +13,7 @@
 
 #include "engine/web/web_settings.h"
 #include "server/check/checker.h"
+#include "tests/support/hostile_pictures.h"
 #include "tests/support/test_pictures.h"
 #include "tests/server/server_fixture.h"
 
@@ -237,6 +240,125 @@ TEST(CheckerTest, APictureOverTheDownloadLimitWouldBeSkipped) {
   EXPECT_TRUE(Has(run.output, "game log: CrossPromotionServerController: Load Cross Promo Icon Error: Body larger than 4096 bytes"))
       << run.output;
   EXPECT_TRUE(Has(run.output, "com.example.b: icon 64x64 PNG")) << "the other app still loads\n" << run.output;
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Group1 listing the two good apps by turns, `apps` entries in all.
+std::string LongAppList(int apps) {
+  std::string list = "{\"Group1\": [";
+  for (int i = 0; i < apps; ++i) list += std::string(i ? ", " : "") + (i % 2 ? "\"com.example.b\"" : "\"com.example.a\"");
+  return list + "]}";
+}
+
+// Content made to hang or exhaust the checker: the game's own limits are applied first (its
+// download cap, then its picture rules, by its own decoders), each as a finding that says what
+// the game would do, and the check of the identifier stays a fraction of a second of work (10 s
+// is the bound it must keep). Big files are holes, so the folder costs no disk.
+TEST(CheckerTest, HostileContentIsHeldToTheGamesLimitsAndCheckedInBoundedWork) {
+  constexpr std::uintmax_t MB = 1024 * 1024;
+  auto sparse = [](const char* file, std::uintmax_t size) { return [file, size](GoodFolder& g) { g.folder.WriteSparse(file, size); }; };
+  auto write = [](const char* file, std::string bytes) { return [file, bytes](GoodFolder& g) { g.folder.Write(file, bytes); }; };
+  struct HostileCase {
+    const char* name;
+    std::function<void(GoodFolder&)> change;
+    const char* file;
+    const char* finding;
+    const char* gameLine;  // a line the game's own code logs about it, or null
+  };
+  const std::vector<HostileCase> cases = {
+      {"a mediation document over the download cap", sparse(kMediation, 12 * MB + MB / 2), kMediation,
+       "is 12.5 MB, over the game's 8 MB download cap: the game gives up on it and reads its built-in copy", nullptr},
+      {"an analytics document of 3 GB", sparse(kAnalytics, 3072 * MB), kAnalytics,
+       "is 3 GB, over the game's 8 MB download cap: the game gives up on it and reads its built-in copy", nullptr},
+      {"a groups.json of 3 GB", sparse(kGroups, 3072 * MB), kGroups,
+       "the group request would fail (500 CrossPromotion/groups.json is 3 GB, larger than the 8 MB the server reads): no cross promotion",
+       nullptr},
+      {"an enabled.json of 3 GB", sparse(kEnabled, 3072 * MB), kEnabled,
+       "the enable request would fail (CrossPromotion/enabled.json is 3 GB, larger than the 8 MB the server reads)", nullptr},
+      {"an app list over the download cap", sparse(kMoreApps, 20 * MB), kMoreApps,
+       "is 20 MB, over the game's 8 MB download cap: the game gives up on it and promotes no app",
+       "game log: Body larger than 8388608 bytes"},
+      {"an app list of 100,000 apps", write(kMoreApps, LongAppList(100000)), kMoreApps,
+       "Group1 lists 100000 apps, more than the 200 the checker looks at: the rest are not checked, and the game would fetch two "
+       "pictures for each of them, one after another, before it shows any",
+       nullptr},
+      {"an icon of 3 GB", sparse(kIconA, 3072 * MB), kIconA,
+       "is 3221225472 bytes, over the download limit of 8388608: the game would skip this app",
+       "game log: CrossPromotionServerController: Load Cross Promo Icon Error: Body larger than 8388608 bytes"},
+      {"an icon whose data inflates to 7.8 GB", write(kIconA, rescue::testing::InflateBombPng()), kIconA,
+       "is a PNG picture that does not decode (its compressed data goes on past the last row): the game would skip this app",
+       "game log: CrossPromotionServerController: Load Cross Promo Icon Error: com.example.a: the picture does not decode (its "
+       "compressed data goes on past the last row)"},
+      {"an interstitial of 65,000 scans", write(kInterB, rescue::testing::ScanBombJpeg()), kInterB,
+       "is a JPEG picture that does not decode (more than 100 scans): the game would skip this app",
+       "game log: CrossPromotionServerController: LoadInterstitials: com.example.b: the picture does not decode (more than 100 scans)"},
+  };
+  for (const HostileCase& c : cases) {
+    GoodFolder good;
+    c.change(good);
+    const double before = ThreadCpuSeconds();
+    const CheckRun run = Check(good);
+    const double spent = ThreadCpuSeconds() - before;
+    EXPECT_LT(spent, 10.0) << c.name;
+    EXPECT_EQ(run.exitCode, 1) << c.name << "\n" << run.output;
+    bool said = false;
+    for (const std::string& line : run.failLines) {
+      EXPECT_TRUE(Has(line, std::string("FAIL ") + c.file + ": ")) << c.name << ": a finding about another file: " << line;
+      said = said || Has(line, c.finding);
+    }
+    EXPECT_TRUE(said) << c.name << ": no finding says \"" << c.finding << "\" in\n" << run.output;
+    if (c.gameLine) {
+      EXPECT_TRUE(Has(run.output, c.gameLine)) << c.name << ": no \"" << c.gameLine << "\" in\n" << run.output;
+    }
+  }
+}
+
+// Each picture is bounded by the game's rules, a long list of them by the checker's own time for
+// one identifier: the pictures after it are findings of their own, and no verdict on the whole
+// group is drawn from the ones that were not looked at.
+TEST(CheckerTest, PicturesPastTheCheckersTimeAreReportedUnchecked) {
+  const double saved = rescue::server::CheckSettings::pictureSecondsPerIdentifier;
+  rescue::server::CheckSettings::pictureSecondsPerIdentifier = 0.2;
+  GoodFolder good;
+  const std::string bomb = rescue::testing::ScanBombJpeg(1024, 200);  // refused at scan 101, after some real work
+  std::string list = "{\"Group1\": [";
+  for (int i = 0; i < 30; ++i) {  // far more than 0.2 s of decoding on any machine
+    const std::string app = "com.example.heavy" + std::to_string(i);
+    list += (i ? ", \"" : "\"") + app + "\"";
+    good.folder.Write("CrossPromotion/Icons/" + app + ".png", PngPicture(16, 16));
+    good.folder.Write("CrossPromotion/Interstitials/" + app + ".jpg", bomb);
+  }
+  good.folder.Write(kMoreApps, list + "]}");
+  const double before = ThreadCpuSeconds();
+  const CheckRun run = Check(good);
+  const double spent = ThreadCpuSeconds() - before;
+  rescue::server::CheckSettings::pictureSecondsPerIdentifier = saved;
+  EXPECT_LT(spent, 5.0);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  // Decoded by the game before the time ran out; its reason is the game's own.
+  EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/Interstitials/com.example.heavy0.jpg: would not load: the game logs \"the picture "
+                              "does not decode (more than 100 scans)\": the game would skip this app"))
+      << run.output;
+  EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/Interstitials/com.example.heavy29.jpg: not checked: the pictures before it used up "
+                              "the 0.2 s of CPU time the checker gives one identifier's pictures"))
+      << run.output;
+  EXPECT_FALSE(Has(run.output, "gives no interstitial picture that would load")) << run.output;
+}
+
+// At the cap exactly, a document is the game's: it is read and checked as any other.
+TEST(CheckerTest, ADocumentOfExactlyTheDownloadCapIsRead) {
+  GoodFolder good;
+  std::string document = GoodMediation().dump();
+  document.resize(engine::WebSettings::maxBodyBytes, ' ');  // blanks after the object are still JSON
+  good.folder.Write(kMediation, document);
+  const CheckRun run = Check(good);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Has(run.output, "ads: on")) << run.output;
 }
 
 TEST(CheckerTest, SwitchesTurnedOffOnPurposeAreNoFindings) {

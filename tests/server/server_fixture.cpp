@@ -45,6 +45,14 @@ void ScratchFolder::Write(const std::string& relative, const std::string& bytes)
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void ScratchFolder::WriteSparse(const std::string& relative, std::uintmax_t size) const {
+  const std::filesystem::path file = path_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::remove(file);
+  std::ofstream(file, std::ios::binary).close();
+  std::filesystem::resize_file(file, size);  // ftruncate: the file grows by a hole
+}
+
 void ScratchFolder::Remove(const std::string& relative) const {
   std::error_code ec;
   std::filesystem::remove_all(path_ / relative, ec);

@@ -2,6 +2,7 @@
 // Helpers for the configuration server's tests: a scratch content folder, the server running on
 // 127.0.0.1 on a port the system picks, raw HTTP exchanges (so that a path goes on the wire
 // exactly as written), and small pictures made on the spot.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -21,6 +22,8 @@ class ScratchFolder {
   const std::filesystem::path& path() const { return path_; }
   // Writes `bytes` to the relative path, making folders as needed.
   void Write(const std::string& relative, const std::string& bytes) const;
+  // A file of `size` bytes that takes no room on the disk (a hole, zeros when read).
+  void WriteSparse(const std::string& relative, std::uintmax_t size) const;
   void Remove(const std::string& relative) const;
   void Link(const std::string& relative, const std::filesystem::path& target) const;
 

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 
 #include "engine/app/data_folder.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/hostile_pictures.h"
 #include "tests/support/loopback_server.h"
 
 extern char** environ;
@@ -73,13 +75,15 @@ class Child {
   }
   void Signal(int signal) { kill(pid_, signal); }
   // The exit code once the program ends (-1 when a signal ended it); the rest of its output is read.
-  int Wait() {
+  // `usage`, when given, receives what the program used (its peak memory, its CPU time).
+  int Wait(rusage* usage = nullptr) {
     while (ReadSome()) {
     }
     output_ += pending_;
     pending_.clear();
     int status = 0;
-    if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+    rusage ignored{};
+    if (pid_ <= 0 || wait4(pid_, &status, 0, usage ? usage : &ignored) != pid_) return -1;
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -169,6 +173,54 @@ TEST(ServerProgramTest, ACommandLineItCannotUseIsRefusedWithItsUsage) {
     EXPECT_EQ(run.Wait(), c.exitCode) << run.output();
     EXPECT_NE(run.output().find(c.says), std::string::npos) << run.output();
   }
+}
+
+// The demo content with every promoted app's pictures made hostile, listed 300,000 times, and
+// both documents grown past the download cap (holes, no disk): the checker names each problem
+// and keeps to 10 s of CPU time and 500 MB of memory for the identifier.
+TEST(ServerProgramTest, CheckingHostileContentEndsInBoundedTimeAndMemory) {
+  rescue::testing::ScratchFolder folder;
+  std::filesystem::copy(kContent, folder.path(), std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  constexpr std::uintmax_t GB = 1024ull * 1024 * 1024;
+  folder.WriteSparse("AdsMediation/com.example.rescue.json", 3 * GB);
+  folder.WriteSparse("KavoAnalytics/com.example.rescue.json", 12 * 1024 * 1024);
+  const std::string inflateBomb = rescue::testing::InflateBombPng();
+  const std::string scanBomb = rescue::testing::ScanBombJpeg();
+  folder.Write("CrossPromotion/Icons/com.example.firetruck.png", inflateBomb);
+  folder.WriteSparse("CrossPromotion/Icons/com.example.skylift.png", 3 * GB);
+  folder.Write("CrossPromotion/Icons/com.example.harbour.png", inflateBomb);
+  for (const char* app : {"com.example.firetruck", "com.example.skylift", "com.example.harbour"})
+    folder.Write(std::string("CrossPromotion/Interstitials/") + app + ".jpg", scanBomb);
+  // And the list names the hostile apps 300,000 times over.
+  std::string list = R"({"Group1": ["com.example.rescue", "com.example.firetruck", "com.example.skylift")";
+  for (int i = 0; i < 300000; ++i) list += R"(, "com.example.harbour")";
+  folder.Write("CrossPromotion/MoreApps.json", list + "]}");
+
+  // The interstitials alone would take the game's decoder 200 x 0.2 s: the checker's 5 s for the
+  // pictures run out among them.
+  Child check({RESCUE_SERVER_BINARY, "--check", folder.path().string(), "--identifier", "com.example.rescue"});
+  ASSERT_TRUE(check.started());
+  rusage usage{};
+  EXPECT_EQ(check.Wait(&usage), 1) << check.output();
+  const double cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  EXPECT_LT(cpuSeconds, 10.0) << check.output();
+  EXPECT_LT(usage.ru_maxrss, 500L * 1024) << "peak memory in KB\n" << check.output();  // ru_maxrss counts kilobytes
+  // Which pictures the 5 s reach depends on the machine (a sanitizer build gets through fewer);
+  // these findings do not.
+  for (const char* finding : {
+           "FAIL AdsMediation/com.example.rescue.json: is 3 GB, over the game's 8 MB download cap: the game gives up on it and reads "
+           "its built-in copy",
+           "FAIL KavoAnalytics/com.example.rescue.json: is 12 MB, over the game's 8 MB download cap",
+           "FAIL CrossPromotion/Icons/com.example.skylift.png: is 3221225472 bytes, over the download limit",
+           "FAIL CrossPromotion/MoreApps.json: Group1 lists 300003 apps, more than the 200 the checker looks at",
+       })
+    EXPECT_NE(check.output().find(finding), std::string::npos) << "missing \"" << finding << "\" in\n" << check.output();
+  // The first listed picture is decoded whatever the machine; its reason is the game's.
+  const std::size_t firetruck = check.output().find("FAIL CrossPromotion/Icons/com.example.firetruck.png: ");
+  ASSERT_NE(firetruck, std::string::npos) << check.output();
+  const std::string line = check.output().substr(firetruck, check.output().find('\n', firetruck) - firetruck);
+  EXPECT_NE(line.find("(its compressed data goes on past the last row)"), std::string::npos) << line;
 }
 
 TEST(ServerProgramTest, ServesOverHttpsWithTheGivenCertificate) {
