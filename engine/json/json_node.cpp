@@ -79,9 +79,10 @@ std::optional<JsonNode> JsonNode::Parse(std::string_view text) {
 
 JsonNode JsonNode::operator[](std::string_view key) const {
   if (!IsObject()) return {};
-  auto it = value_->find(std::string(key));
-  if (it == value_->end()) return {};
-  return JsonNode(document_, &*it);
+  const auto& members = value_->get_ref<const Document::object_t&>();
+  auto it = members.find(key);
+  if (it == members.end()) return {};
+  return JsonNode(document_, &it->second);
 }
 
 JsonNode JsonNode::operator[](int index) const {
@@ -107,6 +108,14 @@ std::vector<std::string> JsonNode::Keys() const {
   return keys;
 }
 
+std::vector<std::pair<std::string, JsonNode>> JsonNode::Members() const {
+  std::vector<std::pair<std::string, JsonNode>> members;
+  if (!IsObject()) return members;
+  members.reserve(value_->size());
+  for (const auto& [key, value] : value_->get_ref<const Document::object_t&>()) members.emplace_back(key, JsonNode(document_, &value));
+  return members;
+}
+
 std::vector<JsonNode> JsonNode::Items() const {
   std::vector<JsonNode> items;
   if (!IsArray()) return items;
@@ -120,7 +129,7 @@ std::optional<std::string> JsonNode::AsText() const {
   if (value_->is_string()) return value_->get_ref<const std::string&>();
   // The parser has already checked the UTF-8 of every string, so replacing is only a guard
   // against dump throwing.
-  return value_->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return value_->dump(-1, ' ', false, Document::error_handler_t::replace);
 }
 
 bool JsonNode::AsBool() const {

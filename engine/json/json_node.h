@@ -2,6 +2,8 @@
 // A read-only view of one value in a parsed JSON document, with the reading rules the
 // configuration documents rely on. Nodes share the document, so a node stays valid after the
 // node it came from (or the parse result) is gone; a missing node stands in for any absent value.
+// Objects keep their members in document order and find a key in constant time (IndexedObject),
+// so reading a document costs time in step with its size, however many keys it has.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/json/indexed_object.h"
 
 namespace engine {
 
@@ -40,6 +44,8 @@ class JsonNode {
   int Count() const;
   // Object keys in document order; a repeated key keeps its first place (and its last value).
   std::vector<std::string> Keys() const;
+  // Object members in document order, each key with its value: Keys() without a look-up per key.
+  std::vector<std::pair<std::string, JsonNode>> Members() const;
   // Array items in order; empty for anything that is not an array.
   std::vector<JsonNode> Items() const;
 
@@ -51,7 +57,7 @@ class JsonNode {
   bool AsBool() const;
 
  private:
-  using Document = nlohmann::ordered_json;
+  using Document = nlohmann::basic_json<IndexedObject>;
   JsonNode(std::shared_ptr<const Document> document, const Document* value)
       : document_(std::move(document)), value_(value) {}
 
