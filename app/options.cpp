@@ -80,7 +80,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--script" || a == "--data-dir" || a == "--identifier" || a == "--scene" ||
                a == "--screenshot" || a == "--config-host" || a == "--config-ca") {
       if (!value(v)) return std::nullopt;
-      if (v.empty() && (a == "--config-host" || a == "--config-ca")) {
+      // An empty folder or file name would mean the working folder, or nothing at all.
+      if (v.empty() && a != "--identifier" && a != "--scene") {
         error = a + " needs a value";
         return std::nullopt;
       }

@@ -69,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--config-host"}, "--config-host needs a value"},
                       BadCase{{"--config-host", ""}, "--config-host needs a value"},
                       BadCase{{"--config-ca", ""}, "--config-ca needs a value"},
+                      // an empty folder or file name would mean the working folder
+                      BadCase{{"--data-dir", ""}, "--data-dir needs a value"},
+                      BadCase{{"--screenshot", ""}, "--screenshot needs a value"},
+                      BadCase{{"--script", ""}, "--script needs a value"},
                       BadCase{{"--ads-report", "--script", "a"}, "--ads-report and --script do not go together"},
                       BadCase{{"--autoplay", "--ads-report"}, "--ads-report and --autoplay do not go together"},
                       BadCase{{"--frame-time", "0"}, "--frame-time needs a positive number, not 0"},
