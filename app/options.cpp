@@ -142,8 +142,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--script and --autoplay do not go together";
     return std::nullopt;
   }
-  if (o.adsReport && (o.script || o.autoplay)) {
-    error = std::string("--ads-report and ") + (o.script ? "--script" : "--autoplay") + " do not go together";
+  if (o.adsReport && (o.script || o.autoplay || o.screenshot)) {
+    error = std::string("--ads-report and ") + (o.script ? "--script" : o.autoplay ? "--autoplay" : "--screenshot") +
+            " do not go together";
     return std::nullopt;
   }
   return o;
