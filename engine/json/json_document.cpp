@@ -73,18 +73,31 @@ class JsonDocumentBuilder final : public Sax {
   }
   bool key(string_t& key) override {
     Open& object = open_.back();
+    Settle(object);
     const auto count = static_cast<std::uint32_t>(pendingMembers_.size() - object.pendingAt);
-    const std::uint32_t hash = object.slots.empty() ? 0 : KeyHash32(key);
-    if (const std::optional<std::uint32_t> seen = PendingMember(object, count, key, hash)) {
-      object.target = *seen;  // a repeated key: its first place, the value that follows
+    if (object.slots.empty()) {
+      if (const std::optional<std::uint32_t> seen = PendingMember(object, count, key, 0)) {
+        object.target = *seen;  // a repeated key: its first place, the value that follows
+        return true;
+      }
+      pendingMembers_.push_back(JsonDocument::Member{Keep(key), static_cast<std::uint32_t>(key.size()), 0});
+      object.target = count;
+      Indexed(object, count + 1, 0);
       return true;
     }
+    // In an indexed object the key is taken for a new one and checked once its value has been
+    // read (Settle): by then the slot it hashes to has come in from memory, which in a large
+    // index is most of what a look-up costs.
+    const std::uint32_t hash = KeyHash32(key);
+    __builtin_prefetch(&object.slots[hash & (object.slots.size() - 1)]);
     pendingMembers_.push_back(JsonDocument::Member{Keep(key), static_cast<std::uint32_t>(key.size()), 0});
     object.target = count;
-    Indexed(object, count + 1, hash);
+    object.unsettled = true;
+    object.unsettledHash = hash;
     return true;
   }
   bool end_object() override {
+    Settle(open_.back());
     Open object = std::move(open_.back());
     open_.pop_back();
     JsonDocument::Value& value = At(object.value);
@@ -130,6 +143,8 @@ class JsonDocumentBuilder final : public Sax {
     std::size_t pendingAt;  // where its items or members start on their pending stack
     std::uint32_t target = 0;  // object: the member the next value belongs to
     std::vector<Slot> slots = {};  // object past kUnindexedMembers: the index of its members
+    bool unsettled = false;  // its last member is not yet checked against the others
+    std::uint32_t unsettledHash = 0;
   };
 
   JsonDocument::Value& At(Index index) { return document_.values_[index]; }
@@ -175,6 +190,22 @@ class JsonDocumentBuilder final : public Sax {
       if (slot.member == 0) return std::nullopt;
       if (slot.hash == hash && KeyText(members[slot.member - 1]) == key) return slot.member - 1;
     }
+  }
+
+  // Checks the object's last member, taken for a new one, against the others: a repeated key
+  // gives its value to the first member of that key and goes; a new one joins the index. The
+  // members of any object inside it have left the pending stack by now, so the last is on top.
+  void Settle(Open& object) {
+    if (!object.unsettled) return;
+    object.unsettled = false;
+    const auto count = static_cast<std::uint32_t>(pendingMembers_.size() - object.pendingAt);
+    const JsonDocument::Member last = pendingMembers_.back();
+    if (const std::optional<std::uint32_t> seen = PendingMember(object, count - 1, KeyText(last), object.unsettledHash)) {
+      pendingMembers_[object.pendingAt + *seen].value = last.value;
+      pendingMembers_.pop_back();
+      return;
+    }
+    Indexed(object, count, object.unsettledHash);
   }
 
   // Brings the object's index up to its `count` members, the last just added with `hash` (valid
