@@ -163,19 +163,23 @@ void AdMediationServerController::populateKavoAdsParamsFromResponse(const engine
   }
 
   // 6-9: new records, whole. Sections of the wrong kind read as empty, with a line saying so.
-  auto section = [this](const engine::JsonNode& node, std::string_view path) {
-    if (node.Exists() && !node.IsObject())
-      KavoLogsManager::DebugLogError(*this, "Error in json response format: \"" + std::string(path) + "\" is not an object; read as empty");
+  // The path names the section in the line, joined only when there is a line to write.
+  auto section = [this](const engine::JsonNode& node, std::string_view path, std::string_view member = {}) {
+    if (node.Exists() && !node.IsObject()) {
+      const std::string shown = std::string(path) + (member.empty() ? "" : ".") + std::string(member);
+      KavoLogsManager::DebugLogError(*this, "Error in json response format: \"" + shown + "\" is not an object; read as empty");
+    }
     return node.IsObject() ? node : engine::JsonNode{};
   };
   auto readPlaceholders = [&](const engine::JsonNode& kind, std::string_view kindName) {
     std::vector<PlaceHolder> out;
     const std::string path = std::string(kindName) + "." + std::string(K::KEY_placeholder);
     const engine::JsonNode list = section(section(kind, kindName)[K::KEY_placeholder], path);
-    for (const std::string& key : list.Keys()) {
+    out.reserve(static_cast<std::size_t>(list.Count()));
+    for (const auto& [key, entryNode] : list.Members()) {
       PlaceHolder entry;
       entry._placeholderName = KavoUtils::GetPlaceholderNameEnumFromString(key);
-      entry._adNetworkName = ReadNetworks(section(list[key], path + "." + key)[K::KEY_Network]);
+      entry._adNetworkName = ReadNetworks(section(entryNode, path, key)[K::KEY_Network]);
       out.push_back(std::move(entry));
     }
     return out;

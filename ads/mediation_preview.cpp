@@ -25,14 +25,13 @@ namespace {
 // game did not recognise. Same order as the records: keys in document order, items by position.
 void AttachSourceTexts(const engine::JsonNode& document, MediationPreview& preview) {
   auto fill = [&](std::string_view kind, std::string_view section) {
-    const engine::JsonNode list = document["AdType"][section]["placeholder"];
-    const std::vector<std::string> keys = list.Keys();
+    const std::vector<std::pair<std::string, engine::JsonNode>> members = document["AdType"][section]["placeholder"].Members();
     std::size_t at = 0;
     for (MediationPreview::Placeholder& p : preview.placeholders) {
       if (p.kind != kind) continue;
-      if (at < keys.size()) {
-        p.key = keys[at];
-        for (const engine::JsonNode& item : list[keys[at]]["Network"].Items()) p.networkTexts.push_back(item.AsText().value_or(""));
+      if (at < members.size()) {
+        p.key = members[at].first;
+        for (const engine::JsonNode& item : members[at].second["Network"].Items()) p.networkTexts.push_back(item.AsText().value_or(""));
       }
       ++at;
     }

@@ -80,7 +80,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--script" || a == "--data-dir" || a == "--identifier" || a == "--scene" ||
                a == "--screenshot" || a == "--config-host" || a == "--config-ca") {
       if (!value(v)) return std::nullopt;
-      if (v.empty() && (a == "--config-host" || a == "--config-ca")) {
+      // An empty folder or file name would mean the working folder, or nothing at all.
+      if (v.empty() && a != "--identifier" && a != "--scene") {
         error = a + " needs a value";
         return std::nullopt;
       }
@@ -141,8 +142,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--script and --autoplay do not go together";
     return std::nullopt;
   }
-  if (o.adsReport && (o.script || o.autoplay)) {
-    error = std::string("--ads-report and ") + (o.script ? "--script" : "--autoplay") + " do not go together";
+  if (o.adsReport && (o.script || o.autoplay || o.screenshot)) {
+    error = std::string("--ads-report and ") + (o.script ? "--script" : o.autoplay ? "--autoplay" : "--screenshot") +
+            " do not go together";
     return std::nullopt;
   }
   return o;

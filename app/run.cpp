@@ -1,11 +1,16 @@
 #include "app/run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <system_error>
 
 #include "app/ad_overlay.h"
 #include "app/ad_report_text.h"
@@ -88,28 +93,49 @@ bool OpenFirstScene(engine::Engine& engine, const Options& o) {
   return true;
 }
 
+// A screenshot asked for that did not reach its file fails the run, with the reason.
+int ScreenshotFailed(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "rescue: cannot write the screenshot %s: %s\n", path.c_str(), reason.c_str());
+  return 1;
+}
+
 // A headless run's end state as a picture, drawn by the window's painters without a display.
-void SaveHeadlessScreenshot(engine::Engine& engine, const Options& o) {
+// `rc` is the run's own result, which a failed screenshot turns into a failure.
+int SaveHeadlessScreenshot(engine::Engine& engine, const Options& o, int rc) {
+  if (!o.screenshot) return rc;
 #ifdef RESCUE_HAS_FRONTEND
-  if (!o.screenshot) return;
-  if (auto picture = frontend::PaintHeadless(engine)) frontend::SavePicture(*picture, *o.screenshot);
+  const auto picture = frontend::PaintHeadless(engine);
+  if (!picture) return ScreenshotFailed(*o.screenshot, "no picture could be painted");
+  const frontend::FileWrite written = frontend::SavePicture(*picture, *o.screenshot);
+  if (!written) return ScreenshotFailed(*o.screenshot, written.problem);
+  return rc;
 #else
   (void)engine;
-  (void)o;
+  return ScreenshotFailed(*o.screenshot, "this build draws no pictures");
 #endif
 }
 
+// Why the scenario at `path` cannot be read, with `file` left open on it when it can.
+std::optional<std::string> OpenScenario(const std::string& path, std::ifstream& file) {
+  // A folder opens like a file and reads as an empty one.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+  errno = 0;
+  file.open(path);
+  if (file) return std::nullopt;
+  return errno ? std::generic_category().message(errno) : "it cannot be opened";
+}
+
 int RunScript(engine::Engine& engine, const Options& o, std::shared_ptr<engine::MemoryLogSink> memory) {
-  std::ifstream file(*o.script);
-  if (!file) {
-    std::fprintf(stderr, "rescue: cannot read the scenario %s\n", o.script->c_str());
+  std::ifstream file;
+  if (const auto reason = OpenScenario(*o.script, file)) {
+    std::fprintf(stderr, "rescue: cannot read the scenario %s: %s\n", o.script->c_str(), reason->c_str());
     return 2;
   }
   if (!OpenFirstScene(engine, o)) return 1;
   ScenarioRunner runner(engine, std::move(memory), MakeGameHooks(engine), o.frameTime);
   const int rc = runner.Run(*o.script, file, std::cout);
-  SaveHeadlessScreenshot(engine, o);
-  return rc;
+  return SaveHeadlessScreenshot(engine, o, rc);
 }
 
 // --mode and --level pick the mission the gameplay scene starts, as the menus' buttons would.
@@ -124,8 +150,7 @@ int RunHeadless(engine::Engine& engine, const Options& o) {
   const double end = o.seconds;
   while (engine::Time::unscaledTime() < end && !engine::Application::quitRequested()) engine.Step(o.frameTime);
   engine::Log::Info("Headless run ended after " + std::to_string(engine::Time::frameCount()) + " frames");
-  SaveHeadlessScreenshot(engine, o);
-  return 0;
+  return SaveHeadlessScreenshot(engine, o, 0);
 }
 
 // The mediation report once the first second has run: the document is applied and the loads
@@ -166,13 +191,16 @@ int RunWindow(engine::Engine& engine, const Options& o) {
     if (o.autoplay) kits::Autopilot::SetEnabled(true);
     if (!OpenFirstScene(engine, o)) return 1;
     const double start = engine::Time::unscaledTime();
+    std::optional<frontend::FileWrite> shot;
     window->Run(engine, [&] {
       if (o.screenshot && engine::Time::unscaledTime() - start >= o.seconds) {
-        window->SaveScreenshot(*o.screenshot);
+        shot = window->SaveScreenshot(*o.screenshot);
         return false;
       }
       return !engine::Application::quitRequested();
     });
+    if (o.screenshot && !shot) return ScreenshotFailed(*o.screenshot, "the game ended before --seconds had passed");
+    if (shot && !*shot) return ScreenshotFailed(*o.screenshot, shot->problem);
     return 0;
   }
 #endif
@@ -199,8 +227,7 @@ int RunWithData(const Options& o, const std::filesystem::path& dataFolder,
     } else if (o.adsReport) {
       rc = RunAdsReport(engine, o);
     } else if (o.autoplay && o.headless) {
-      rc = RunAutoplay(engine, o);
-      SaveHeadlessScreenshot(engine, o);
+      rc = SaveHeadlessScreenshot(engine, o, RunAutoplay(engine, o));
     } else if (o.headless) {
       rc = RunHeadless(engine, o);
     } else {

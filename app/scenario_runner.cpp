@@ -107,6 +107,11 @@ int ScenarioRunner::Run(const std::string& fileName, std::istream& script, std::
       return 1;
     }
   }
+  // A read that failed (a disk error, a folder) is no end of the script: what follows was never seen.
+  if (script.bad()) {
+    out << ShowControlCharacters(fileName) << ":" << lineNo + 1 << ": expected a line, got a read error" << std::endl;
+    return 2;
+  }
   out << fileName << ": " << commands << " commands, every expectation holds" << std::endl;
   return 0;
 }

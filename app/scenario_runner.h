@@ -31,7 +31,8 @@ class ScenarioRunner {
   ScenarioRunner(engine::Engine& engine, std::shared_ptr<engine::MemoryLogSink> log, ScenarioHooks hooks,
                  double frameSeconds);
 
-  // Returns 0 when every expectation holds, 1 otherwise (the failure line goes to `out`).
+  // Returns 0 when every expectation holds, 1 otherwise, and 2 when the script could not be read
+  // to its end (a read error); the failure line goes to `out`.
   int Run(const std::string& fileName, std::istream& script, std::ostream& out);
 
  private:

@@ -37,6 +37,29 @@ bool EndsWithPng(const std::string& s) {
   return tail == ".png";
 }
 
+// SDL writes the BMP into memory, and the file is written whole from there, so that a write
+// that fails says why as a PNG's does.
+FileWrite WriteBmp(const std::string& path, const Picture& picture) {
+  FileWrite written{false, "the picture has the wrong size"};
+  std::vector<std::uint8_t> copy = picture.rgba;
+  if (picture.width > 0 && picture.height > 0 && copy.size() == static_cast<std::size_t>(picture.width) * picture.height * 4) {
+    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        copy.data(), picture.width, picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32));
+    // Room for the pixels and the largest header SDL writes.
+    std::vector<std::uint8_t> bmp(copy.size() + 1024);
+    SDL_RWops* memory = surface ? SDL_RWFromMem(bmp.data(), static_cast<int>(bmp.size())) : nullptr;
+    if (memory && SDL_SaveBMP_RW(surface.get(), memory, 0) == 0) {
+      bmp.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
+      written = WriteWholeFile(path, bmp);
+    } else {
+      written.problem = SDL_GetError();
+    }
+    if (memory) SDL_RWclose(memory);
+  }
+  if (!written) engine::Log::Warning("Screenshot not written to " + path + ": " + written.problem);
+  return written;
+}
+
 }  // namespace
 
 std::uint32_t Picture::RgbAt(int x, int y) const {
@@ -133,23 +156,11 @@ std::optional<Picture> PaintHeadless(engine::Engine& engine, int width, int heig
   return painter.Read();
 }
 
-bool SavePicture(const Picture& picture, const std::string& path) {
-  bool ok = false;
-  if (EndsWithPng(path)) {
-    ok = WritePng(path, picture.width, picture.height, picture.rgba);
-  } else {
-    std::vector<std::uint8_t> copy = picture.rgba;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), picture.width, picture.height, 32,
-                                                              picture.width * 4, SDL_PIXELFORMAT_RGBA32);
-    ok = surface && SDL_SaveBMP(surface, path.c_str()) == 0;
-    if (surface) SDL_FreeSurface(surface);
-  }
-  if (ok) {
-    engine::Log::Info("Screenshot written to " + path);
-  } else {
-    engine::Log::Warning("Screenshot not written to " + path);
-  }
-  return ok;
+FileWrite SavePicture(const Picture& picture, const std::string& path) {
+  const FileWrite written = EndsWithPng(path) ? WritePng(path, picture.width, picture.height, picture.rgba)
+                                              : WriteBmp(path, picture);
+  if (written) engine::Log::Info("Screenshot written to " + path);
+  return written;
 }
 
 }  // namespace frontend

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "frontend/file_write.h"
 
 namespace frontend {
 
@@ -43,7 +44,8 @@ class HeadlessPainter {
 
 // One frame as a picture. Null (with a log line) when SDL cannot make the software renderer.
 std::optional<Picture> PaintHeadless(engine::Engine& engine, int width = 1280, int height = 720);
-// PNG when the name ends in ".png", BMP otherwise; false (with a log line) on failure.
-bool SavePicture(const Picture& picture, const std::string& pngOrBmpPath);
+// PNG when the name ends in ".png", BMP otherwise. On failure a log line says why, and so does
+// the result.
+FileWrite SavePicture(const Picture& picture, const std::string& pngOrBmpPath);
 
 }  // namespace frontend

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 #include "engine/app/log.h"
 
@@ -67,10 +66,10 @@ std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+FileWrite WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) {
     engine::Log::Warning("Screenshot not written: the picture has the wrong size");
-    return false;
+    return FileWrite{false, "the picture has the wrong size"};
   }
   std::vector<std::uint8_t> raw;
   raw.reserve(static_cast<std::size_t>(height) * (width * 4 + 1));
@@ -89,13 +88,9 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   Chunk(png, "IDAT", StoredZlib(raw));
   Chunk(png, "IEND", {});
 
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  if (!file) {
-    engine::Log::Warning("Screenshot not written to " + path);
-    return false;
-  }
-  return true;
+  const FileWrite written = WriteWholeFile(path, png);
+  if (!written) engine::Log::Warning("Screenshot not written to " + path + ": " + written.problem);
+  return written;
 }
 
 }  // namespace frontend

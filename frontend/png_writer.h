@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/file_write.h"
+
 namespace frontend {
 
-// `rgba` holds width * height * 4 bytes, rows from the top. False (and a log line) on failure.
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+// `rgba` holds width * height * 4 bytes, rows from the top. On failure a log line says why, and
+// so does the result.
+FileWrite WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace frontend

@@ -29,7 +29,7 @@
 #include "frontend/overlay_painter.h"
 #include "frontend/pad_fade.h"
 #include "frontend/picture_textures.h"
-#include "frontend/png_writer.h"
+#include "frontend/headless_picture.h"
 #include "frontend/pointer_input.h"
 #include "frontend/text_cache.h"
 #include "frontend/ui_painter.h"
@@ -48,12 +48,6 @@ constexpr int kHighestFrameRate = 240;
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so that the
 // game does not leap ahead when it comes back.
 constexpr double kLongestFrameSeconds = 0.5;
-
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  if (s.size() < suffix.size()) return false;
-  return std::equal(suffix.rbegin(), suffix.rend(), s.rbegin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
 
 // Where F12 puts its pictures: the user's Pictures folder when there is one, else the folder the
 // game was started in.
@@ -520,35 +514,27 @@ void Window::SetOverlay(std::function<OverlayView(bool)> source, OverlayActions 
 
 void Window::OpenDebugger() { impl_->debuggerWanted = true; }
 
-bool Window::SaveScreenshot(const std::string& path) {
+FileWrite Window::SaveScreenshot(const std::string& path) {
   Impl& s = *impl_;
   if (!s.framePainted) {
     engine::Log::Warning("No screenshot: no frame has been shown yet");
-    return false;
+    return FileWrite{false, "no frame has been shown yet"};
   }
-  int w = s.frameWidth, h = s.frameHeight;
-  if (!s.frame) s.OutputSize(w, h);  // without a frame texture the back buffer is all there is
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  Picture picture;
+  picture.width = s.frameWidth;
+  picture.height = s.frameHeight;
+  if (!s.frame) s.OutputSize(picture.width, picture.height);  // without a frame texture the back buffer is all there is
+  picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
   if (s.frame) SDL_SetRenderTarget(s.renderer, s.frame);
-  const int read = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+  const int read = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), picture.width * 4);
   if (s.frame) SDL_SetRenderTarget(s.renderer, nullptr);
   if (read != 0) {
-    engine::Log::Warning(std::string("No screenshot: the frame could not be read: ") + SDL_GetError());
-    return false;
+    const std::string problem = std::string("the frame could not be read: ") + SDL_GetError();
+    engine::Log::Warning("No screenshot: " + problem);
+    return FileWrite{false, problem};
   }
-  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // what the window shows is opaque
-
-  bool ok = false;
-  if (EndsWith(path, ".png")) {
-    ok = WritePng(path, w, h, rgba);
-  } else {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    ok = surface && SDL_SaveBMP(surface, path.c_str()) == 0;
-    if (!ok) engine::Log::Warning("Screenshot not written to " + path + ": " + SDL_GetError());
-    if (surface) SDL_FreeSurface(surface);
-  }
-  if (ok) engine::Log::Info("Screenshot written to " + path);
-  return ok;
+  for (std::size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;  // what the window shows is opaque
+  return SavePicture(picture, path);
 }
 
 int Window::width() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/file_write.h"
 #include "frontend/overlay_view.h"
 
 namespace engine {
@@ -45,8 +46,9 @@ class Window {
   // Opens the mediation debugger (as F9 does) once the overlay allows it.
   void OpenDebugger();
 
-  // The last presented frame as a file: PNG when the name ends in ".png", BMP otherwise.
-  bool SaveScreenshot(const std::string& pngOrBmpPath);
+  // The last presented frame as a file: PNG when the name ends in ".png", BMP otherwise; when
+  // it is not written, the result says why.
+  FileWrite SaveScreenshot(const std::string& pngOrBmpPath);
 
   // The drawable size in pixels.
   int width() const;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/log.h"
+#include "engine/json/json_document.h"
 
 namespace engine {
 
@@ -48,6 +49,44 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
   return true;
 }
 
+// A string as JSON writes it: nlohmann's own escaping. The parser has already checked the UTF-8
+// of every string, so replacing is only a guard against dump throwing.
+void WriteString(std::string_view text, std::string& out) {
+  out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// `value` as compact JSON, the way nlohmann writes it (numbers included), members in document
+// order. Depth is bounded by JsonNode::kMaxDepth, so the recursion is too.
+void WriteCompact(const JsonDocument& document, std::uint32_t value, std::string& out) {
+  using Kind = JsonDocument::Kind;
+  switch (document.KindOf(value)) {
+    case Kind::Null: out += "null"; return;
+    case Kind::Boolean: out += document.BooleanOf(value) ? "true" : "false"; return;
+    case Kind::Integer: out += std::to_string(document.IntegerOf(value)); return;
+    case Kind::Unsigned: out += std::to_string(document.UnsignedOf(value)); return;
+    case Kind::Float: out += nlohmann::json(document.FloatOf(value)).dump(); return;
+    case Kind::String: WriteString(document.StringOf(value), out); return;
+    case Kind::Array:
+      out += '[';
+      for (std::uint32_t i = 0; i < document.CountOf(value); ++i) {
+        if (i) out += ',';
+        WriteCompact(document, document.ItemOf(value, i), out);
+      }
+      out += ']';
+      return;
+    case Kind::Object:
+      out += '{';
+      for (std::uint32_t i = 0; i < document.CountOf(value); ++i) {
+        if (i) out += ',';
+        WriteString(document.KeyOf(value, i), out);
+        out += ':';
+        WriteCompact(document, document.MemberValueOf(value, i), out);
+      }
+      out += '}';
+      return;
+  }
+}
+
 }  // namespace
 
 std::optional<JsonNode> JsonNode::Parse(std::string_view text) {
@@ -65,10 +104,11 @@ std::optional<JsonNode> JsonNode::Parse(std::string_view text) {
     Log::Warning("JSON: document nested deeper than " + std::to_string(kMaxDepth) + " levels refused");
     return std::nullopt;
   }
+  std::string whyNot;
   try {
-    auto document = std::make_shared<Document>(Document::parse(text));
-    const Document* root = document.get();
-    return JsonNode(std::move(document), root);
+    if (std::optional<JsonDocument> document = JsonDocument::Parse(text, whyNot))
+      return JsonNode(std::make_shared<const JsonDocument>(std::move(*document)), 0);
+    Log::Warning("JSON: " + whyNot);
   } catch (const std::exception& e) {
     Log::Warning(std::string("JSON: ") + e.what());
   } catch (...) {
@@ -79,53 +119,62 @@ std::optional<JsonNode> JsonNode::Parse(std::string_view text) {
 
 JsonNode JsonNode::operator[](std::string_view key) const {
   if (!IsObject()) return {};
-  auto it = value_->find(std::string(key));
-  if (it == value_->end()) return {};
-  return JsonNode(document_, &*it);
+  const std::optional<std::uint32_t> found = document_->Find(value_, key);
+  if (!found) return {};
+  return JsonNode(document_, *found);
 }
 
 JsonNode JsonNode::operator[](int index) const {
-  if (!IsArray() || index < 0 || static_cast<std::size_t>(index) >= value_->size()) return {};
-  return JsonNode(document_, &(*value_)[static_cast<std::size_t>(index)]);
+  if (!IsArray() || index < 0 || static_cast<std::uint32_t>(index) >= document_->CountOf(value_)) return {};
+  return JsonNode(document_, document_->ItemOf(value_, static_cast<std::uint32_t>(index)));
 }
 
-bool JsonNode::IsObject() const { return value_ && value_->is_object(); }
-bool JsonNode::IsArray() const { return value_ && value_->is_array(); }
-bool JsonNode::IsString() const { return value_ && value_->is_string(); }
-bool JsonNode::IsNull() const { return value_ && value_->is_null(); }
+bool JsonNode::IsObject() const { return document_ && document_->KindOf(value_) == JsonDocument::Kind::Object; }
+bool JsonNode::IsArray() const { return document_ && document_->KindOf(value_) == JsonDocument::Kind::Array; }
+bool JsonNode::IsString() const { return document_ && document_->KindOf(value_) == JsonDocument::Kind::String; }
+bool JsonNode::IsNull() const { return document_ && document_->KindOf(value_) == JsonDocument::Kind::Null; }
 
-int JsonNode::Count() const {
-  if (!IsObject() && !IsArray()) return 0;
-  return static_cast<int>(value_->size());
-}
+int JsonNode::Count() const { return document_ ? static_cast<int>(document_->CountOf(value_)) : 0; }
 
 std::vector<std::string> JsonNode::Keys() const {
   std::vector<std::string> keys;
   if (!IsObject()) return keys;
-  keys.reserve(value_->size());
-  for (const auto& item : value_->items()) keys.push_back(item.key());
+  const std::uint32_t count = document_->CountOf(value_);
+  keys.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) keys.emplace_back(document_->KeyOf(value_, i));
   return keys;
+}
+
+std::vector<std::pair<std::string, JsonNode>> JsonNode::Members() const {
+  std::vector<std::pair<std::string, JsonNode>> members;
+  if (!IsObject()) return members;
+  const std::uint32_t count = document_->CountOf(value_);
+  members.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i)
+    members.emplace_back(document_->KeyOf(value_, i), JsonNode(document_, document_->MemberValueOf(value_, i)));
+  return members;
 }
 
 std::vector<JsonNode> JsonNode::Items() const {
   std::vector<JsonNode> items;
   if (!IsArray()) return items;
-  items.reserve(value_->size());
-  for (const auto& item : *value_) items.push_back(JsonNode(document_, &item));
+  const std::uint32_t count = document_->CountOf(value_);
+  items.reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) items.push_back(JsonNode(document_, document_->ItemOf(value_, i)));
   return items;
 }
 
 std::optional<std::string> JsonNode::AsText() const {
-  if (!value_ || value_->is_null()) return std::nullopt;
-  if (value_->is_string()) return value_->get_ref<const std::string&>();
-  // The parser has already checked the UTF-8 of every string, so replacing is only a guard
-  // against dump throwing.
-  return value_->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  if (!document_ || IsNull()) return std::nullopt;
+  if (IsString()) return std::string(document_->StringOf(value_));
+  std::string text;
+  WriteCompact(*document_, value_, text);
+  return text;
 }
 
 bool JsonNode::AsBool() const {
-  if (!value_) return false;
-  if (value_->is_boolean()) return value_->get<bool>();
+  if (!document_) return false;
+  if (document_->KindOf(value_) == JsonDocument::Kind::Boolean) return document_->BooleanOf(value_);
   std::optional<std::string> text = AsText();
   if (!text || text->empty()) return false;
   std::string_view word = *text;

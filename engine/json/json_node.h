@@ -2,6 +2,9 @@
 // A read-only view of one value in a parsed JSON document, with the reading rules the
 // configuration documents rely on. Nodes share the document, so a node stays valid after the
 // node it came from (or the parse result) is gone; a missing node stands in for any absent value.
+// The document is stored flat (JsonDocument): members in document order, a key found in constant
+// time, so reading a document costs time in step with its size, however many keys it has.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
+
+class JsonDocument;
 
 class JsonNode {
  public:
@@ -30,7 +33,7 @@ class JsonNode {
   JsonNode operator[](std::string_view key) const;
   JsonNode operator[](int index) const;
 
-  bool Exists() const { return value_ != nullptr; }  // a JSON null that is present exists
+  bool Exists() const { return document_ != nullptr; }  // a JSON null that is present exists
   bool IsObject() const;
   bool IsArray() const;
   bool IsString() const;
@@ -40,6 +43,8 @@ class JsonNode {
   int Count() const;
   // Object keys in document order; a repeated key keeps its first place (and its last value).
   std::vector<std::string> Keys() const;
+  // Object members in document order, each key with its value: Keys() without a look-up per key.
+  std::vector<std::pair<std::string, JsonNode>> Members() const;
   // Array items in order; empty for anything that is not an array.
   std::vector<JsonNode> Items() const;
 
@@ -51,12 +56,11 @@ class JsonNode {
   bool AsBool() const;
 
  private:
-  using Document = nlohmann::ordered_json;
-  JsonNode(std::shared_ptr<const Document> document, const Document* value)
+  JsonNode(std::shared_ptr<const JsonDocument> document, std::uint32_t value)
       : document_(std::move(document)), value_(value) {}
 
-  std::shared_ptr<const Document> document_;
-  const Document* value_ = nullptr;
+  std::shared_ptr<const JsonDocument> document_;  // none for a missing node
+  std::uint32_t value_ = 0;
 };
 
 }  // namespace engine

@@ -69,8 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--config-host"}, "--config-host needs a value"},
                       BadCase{{"--config-host", ""}, "--config-host needs a value"},
                       BadCase{{"--config-ca", ""}, "--config-ca needs a value"},
+                      // an empty folder or file name would mean the working folder
+                      BadCase{{"--data-dir", ""}, "--data-dir needs a value"},
+                      BadCase{{"--screenshot", ""}, "--screenshot needs a value"},
+                      BadCase{{"--script", ""}, "--script needs a value"},
                       BadCase{{"--ads-report", "--script", "a"}, "--ads-report and --script do not go together"},
                       BadCase{{"--autoplay", "--ads-report"}, "--ads-report and --autoplay do not go together"},
+                      // the report run saves no picture, so a screenshot asked for would never come
+                      BadCase{{"--ads-report", "--screenshot", "a.png"}, "--ads-report and --screenshot do not go together"},
                       BadCase{{"--frame-time", "0"}, "--frame-time needs a positive number, not 0"},
                       BadCase{{"--frame-time", "abc"}, "--frame-time needs a positive number, not abc"},
                       BadCase{{"--mode", "1.5"}, "--mode needs a whole number, not 1.5"},

@@ -138,6 +138,52 @@ TEST_F(RunProgramTest, WithoutADisplayTheWindowRunSaysSoAndRunsHeadless) {
   EXPECT_NE(r.out.find("Headless run ended after 31 frames"), std::string::npos) << r.out;
 }
 
+// Files and folders named on the command line that cannot serve: each run says which and why,
+// exits as the table says (2: the run cannot start, 1: it ran and failed), and leaves nothing in
+// the folder it was started in. A failed screenshot fails even a run whose expectations held.
+TEST_F(RunProgramTest, PathsThatCannotServeFailWithTheReason) {
+  const fs::path work = folder / "work";
+  const fs::path shots = folder / "shots";
+  fs::create_directories(work);
+  fs::create_directories(shots);
+  const std::string pass = Write("pass.scn", "set-pref TotalStars 5\nexpect-pref TotalStars 5\n");
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string says;
+  } cases[] = {
+      {"--headless --script " + shots.string(), 2, "rescue: cannot read the scenario " + shots.string() + ": it is a folder"},
+      {"--headless --script " + (folder / "missing.scn").string(), 2,
+       "rescue: cannot read the scenario " + (folder / "missing.scn").string() + ": No such file or directory"},
+      {"--headless --seconds 0.1 --data-dir ''", 2, "rescue: --data-dir needs a value"},
+      {"--headless --seconds 0.1 --screenshot ''", 2, "rescue: --screenshot needs a value"},
+      {"--headless --seconds 0.1 --screenshot " + shots.string(), 1,
+       "rescue: cannot write the screenshot " + shots.string() + ": Is a directory"},
+      {"--headless --seconds 0.1 --screenshot " + (shots / "missing" / "end.png").string(), 1,
+       "rescue: cannot write the screenshot " + (shots / "missing" / "end.png").string() + ": No such file or directory"},
+      {"--headless --seconds 0.1 --screenshot /dev/full", 1, "rescue: cannot write the screenshot /dev/full: No space left on device"},
+      {"--headless --script " + pass + " --screenshot /dev/full", 1,
+       "rescue: cannot write the screenshot /dev/full: No space left on device"},
+      {"--headless --autoplay --level 1 --screenshot " + shots.string(), 1,
+       "rescue: cannot write the screenshot " + shots.string() + ": Is a directory"},
+      // what works, beside what does not
+      {"--headless --script " + pass + " --screenshot " + (shots / "end.png").string(), 0,
+       "Screenshot written to " + (shots / "end.png").string()},
+      {"--headless --seconds 0.1 --screenshot " + (shots / "end.bmp").string(), 0,
+       "Screenshot written to " + (shots / "end.bmp").string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CommandOutput output =
+        RunCommand("cd " + work.string() + " && " + RESCUE_BINARY + " --offline " + c.args + " 2>&1");
+    EXPECT_EQ(output.exitCode, c.exitCode) << output.out;
+    EXPECT_NE(output.out.find(c.says), std::string::npos) << output.out;
+    EXPECT_TRUE(fs::is_empty(work)) << fs::directory_iterator(work)->path();
+  }
+  EXPECT_GT(fs::file_size(shots / "end.png"), 0u);
+  EXPECT_GT(fs::file_size(shots / "end.bmp"), 0u);
+}
+
 TEST_F(RunProgramTest, AScenarioRunWithoutADataFolderLeavesNothingBehind) {
   const fs::path temp = folder / "tmp";
   fs::create_directories(temp);

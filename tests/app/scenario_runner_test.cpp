@@ -1,7 +1,12 @@
 // The scenario runner against a small scene: verdicts, failure lines and malformed input.
 #include "app/scenario_runner.h"
 
+#include <ios>
+#include <istream>
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <utility>
 
 #include "engine/app/control_characters.h"
 #include "engine/app/data_folder.h"
@@ -157,6 +162,28 @@ TEST_F(ScenarioRunnerTest, ALineLongerThanTheLimitFailsAtItsLineWithoutBeingRead
   EXPECT_EQ(RunScript("frames 1\n" + longest + "x\nframes 1\n", rc),
             "t.scn:2: expected a line of at most 65536 bytes, got a longer one\n");
   EXPECT_EQ(rc, 1);
+}
+
+// A script whose reading fails part way (a disk error) has not ended: the commands after the
+// failure were never seen, so the run cannot say that every expectation holds.
+TEST_F(ScenarioRunnerTest, AReadErrorPartWayFailsWhereReadingStopped) {
+  // Gives its text, then fails as a read from a broken disk does.
+  class FailingBuffer : public std::streambuf {
+   public:
+    explicit FailingBuffer(std::string text) : text_(std::move(text)) { setg(text_.data(), text_.data(), text_.data() + text_.size()); }
+
+   protected:
+    int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+   private:
+    std::string text_;
+  };
+  FailingBuffer buffer("frames 1\nexpect-text title Hello there\n");
+  std::istream in(&buffer);
+  std::ostringstream out;
+  ScenarioRunner runner(engine, log, hooks, kFrame);
+  EXPECT_EQ(runner.Run("t.scn", in, out), 2);
+  EXPECT_EQ(out.str(), "t.scn:3: expected a line, got a read error\n");
 }
 
 // Every character a failure compares is shown, control characters written out.

@@ -147,6 +147,99 @@ TEST(JsonNodeTest, KeysFollowDocumentOrderAndARepeatedKeyKeepsItsFirstPlace) {
   EXPECT_EQ(doc.AsText(), R"({"zeta":"z","alpha":{"late":true},"mid":{"y":1,"x":2}})");
 }
 
+// `prefix` followed by the number; built by appending (a literal + a temporary trips a false
+// -Wrestrict in GCC 12).
+std::string Numbered(std::string_view prefix, long long n) {
+  std::string text(prefix);
+  text += std::to_string(n);
+  return text;
+}
+
+// Objects of every size around the point where an object starts to carry an index, and where its
+// index first grows: every key is found, with its last value, at its first place, and keys that
+// are not there are not found.
+TEST(JsonNodeTest, EverySizeOfObjectFindsEveryKeyAndKeepsTheRepeatedKeyRule) {
+  for (int size = 0; size <= 70; ++size) {
+    SCOPED_TRACE(size);
+    // "k0".."k<size-1>", then each even key again with a new value
+    std::string text = "{";
+    for (int i = 0; i < size; ++i) {
+      text += i ? ",\"k" : "\"k";
+      text += std::to_string(i) + Numbered("\":", i);
+    }
+    for (int i = 0; i < size; i += 2) text += Numbered(",\"k", i) + Numbered("\":", -i - 1);
+    text += "}";
+    const JsonNode doc = MustParse(text);
+    ASSERT_EQ(doc.Count(), size);
+    const std::vector<std::string> keys = doc.Keys();
+    ASSERT_EQ(keys.size(), static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) {
+      EXPECT_EQ(keys[static_cast<std::size_t>(i)], Numbered("k", i));
+      EXPECT_EQ(doc[Numbered("k", i)].AsText(), std::to_string(i % 2 == 0 ? -i - 1 : i)) << i;
+    }
+    for (const char* absent : {"k", "k-1", "K0", "k00", "", "k9999"}) EXPECT_FALSE(doc[absent].Exists()) << absent;
+    EXPECT_FALSE(doc[Numbered("k", size)].Exists());
+  }
+}
+
+// A document the size of what a download may bring, generated: 100,000 keys in one object, a
+// few of them repeated far from their first place, another large object nested inside while the
+// outer one is still being read, and keys after it. Order and values hold for all of them.
+TEST(JsonNodeTest, ALargeDocumentKeepsOrderValuesAndTheRepeatedKeyRule) {
+  constexpr int kKeys = 100000;
+  auto key = [](int i) { return Numbered("Placeholder_", i); };
+  std::string text = "{";
+  for (int i = 0; i < kKeys; ++i) {
+    if (i) text += ",";
+    text += '"';
+    text += key(i) + Numbered("\":{\"Network\":[\"n", i) + "\"]}";
+    if (i == 50000) {  // a large object inside, and an early key repeated from within the run
+      text += ",\"nested\":{";
+      for (int j = 0; j < kKeys; ++j) {
+        text += j ? ",\"" : "\"";
+        text += std::to_string(j) + Numbered("\":", j);
+      }
+      text += ",\"7\":\"seven\"},\"" + key(3) + "\":\"middle\"";
+    }
+  }
+  // repeats: the first key, the one where the index began, one from the middle, the last
+  for (int repeated : {0, 8, 3, 77777, kKeys - 1}) {
+    text += ",\"";
+    text += key(repeated) + Numbered("\":\"late ", repeated) + "\"";
+  }
+  text += ",\"after\":true}";
+
+  const JsonNode doc = MustParse(text);
+  const std::vector<std::string> keys = doc.Keys();
+  ASSERT_EQ(keys.size(), static_cast<std::size_t>(kKeys + 2));
+  ASSERT_EQ(doc.Count(), kKeys + 2);
+  for (int i = 0, at = 0; i < kKeys; ++i, ++at) {
+    EXPECT_EQ(keys[static_cast<std::size_t>(at)], key(i));
+    if (i == 50000) {
+      EXPECT_EQ(keys[static_cast<std::size_t>(++at)], "nested");
+    }
+  }
+  EXPECT_EQ(keys.back(), "after");
+
+  for (int repeated : {0, 8, 3, 77777, kKeys - 1}) EXPECT_EQ(doc[key(repeated)].AsText(), Numbered("late ", repeated));
+  for (int kept : {1, 9, 50000, 50001, kKeys - 2}) EXPECT_EQ(doc[key(kept)]["Network"][0].AsText(), Numbered("n", kept));
+  EXPECT_TRUE(doc["after"].AsBool());
+  EXPECT_FALSE(doc[key(kKeys)].Exists());
+
+  const JsonNode nested = doc["nested"];
+  ASSERT_EQ(nested.Count(), kKeys);
+  EXPECT_EQ(nested["7"].AsText(), "seven");
+  EXPECT_EQ(nested["99999"].AsText(), "99999");
+  EXPECT_EQ(nested.Keys()[7], "7");
+
+  const std::vector<std::pair<std::string, JsonNode>> members = doc.Members();
+  ASSERT_EQ(members.size(), keys.size());
+  EXPECT_EQ(members[3].first, key(3));
+  EXPECT_EQ(members[3].second.AsText(), "late 3");
+  EXPECT_EQ(members[50001].first, "nested");
+  EXPECT_EQ(members[50001].second.Count(), kKeys);
+}
+
 TEST(JsonNodeTest, OnlyObjectsHaveKeys) {
   JsonNode doc = MustParse(R"({"a":[1,2],"s":"ab","n":null})");
   EXPECT_TRUE(doc["a"].Keys().empty());

@@ -289,6 +289,24 @@ INSTANTIATE_TEST_SUITE_P(Frontend, PngRefuses,
                                            BadCase{"negative_both", -2, -2, 16}),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// The reason reaches the caller and the line: the write and the closing are both checked, and
+// a full device shows only at the closing of a file this small.
+TEST_F(PngTest, AFileThatCannotBeWrittenSaysWhy) {
+  struct Case {
+    fs::path path;
+    std::string problem;
+  } cases[] = {{dir, "Is a directory"},
+               {dir / "no_such_folder" / "shot.png", "No such file or directory"},
+               {"/dev/full", "No space left on device"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const frontend::FileWrite written = frontend::WritePng(c.path.string(), 2, 2, Picture(2, 2));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.problem, c.problem);
+    EXPECT_TRUE(LogHas("Screenshot not written to " + c.path.string() + ": " + c.problem));
+  }
+}
+
 TEST_F(PngTest, UnwritablePathFailsWithALogLine) {
   const fs::path path = dir / "no_such_folder" / "shot.png";
   EXPECT_FALSE(frontend::WritePng(path.string(), 2, 2, Picture(2, 2)));
