@@ -23,6 +23,7 @@
 #include "app/scratch_folder.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
+#include "engine/app/data_folder_lock.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
@@ -47,6 +48,8 @@ namespace rescue::app {
 namespace {
 
 constexpr double kAdsReportSeconds = 1.0;
+// A run that does not start because another game holds its data folder (not a usage error: 2).
+constexpr int kExitFolderInUse = 1;
 
 // In scenario runs the engine log goes to stderr, so that stdout carries only the verdict.
 class StderrLogSink : public engine::LogSink {
@@ -278,6 +281,14 @@ int Run(int argc, char** argv) {
                                   : engine::ResolveDataFolder(engine::Application::identifier(),
                                                               o.dataDir ? std::optional<std::filesystem::path>(*o.dataDir)
                                                                         : std::nullopt);
+  // One game per data folder: a second one would write the same settings and journal under the
+  // first one's feet. Held until this process ends, however it ends.
+  const engine::DataFolderLock lock = engine::DataFolderLock::Take(dataFolder);
+  if (lock.result() == engine::DataFolderLock::Result::HeldElsewhere) {
+    std::fprintf(stderr, "rescue: Another Rescue is running with this data folder: %s\n", dataFolder.c_str());
+    engine::Log::ClearSinks();
+    return kExitFolderInUse;
+  }
   engine::Application::SetDataFolder(dataFolder);
   const int rc = RunWithData(o, dataFolder, memory);
   // The journal closes its file before the folder goes.

@@ -34,14 +34,16 @@ void Constant::SetTotalLevelsUnlock() {
 
 int Constant::GetTotalStars() { return engine::Prefs::GetInt(keys::kTotalStars, 0); }
 
-void Constant::SetTotalStars(int newCount) {
+bool Constant::SetTotalStars(int newCount) {
   const engine::StoredChange change("cash of " + std::to_string(newCount));
+  if (!change.Began()) return false;
   // Saturates instead of wrapping: a balance edited by hand near the limit must not turn negative.
   const std::int64_t sum = std::int64_t{GetTotalStars()} + newCount;
   const auto clamped = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
                                                 std::numeric_limits<std::int32_t>::max());
   engine::Prefs::SetInt(keys::kTotalStars, static_cast<std::int32_t>(clamped));
   engine::Prefs::Save();
+  return true;
 }
 
 }  // namespace rescue

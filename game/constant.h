@@ -37,8 +37,10 @@ class Constant {
 
   static int GetTotalStars();
   // Adds `newCount` to the cash balance (despite the name) and flushes the store at once, so that
-  // a payout survives even a power loss.
-  static void SetTotalStars(int newCount);
+  // a payout survives even a power loss. The balance is read and written inside one stored
+  // change, so a payout in another game on the same file is never lost. False, with nothing
+  // written, when that change could not begin (the settings are held elsewhere; logged).
+  static bool SetTotalStars(int newCount);
 };
 
 }  // namespace rescue

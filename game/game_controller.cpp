@@ -139,30 +139,36 @@ void GameController_::Complete() {
   playedLevel_ = level;
   starCount = StarsFor(gameTimer);
   {
-    // The stars, the unlock and the payout of a won mission are stored together.
+    // The stars, the unlock and the payout of a won mission are stored together, or none of them
+    // when the settings are held elsewhere (the complete panel then says it was not saved).
     const engine::StoredChange change("mission reward of mode " + std::to_string(Constant::SelectedMode) + " level " +
                                       std::to_string(level));
-    const std::string starKey = keys::StarKey(level);
-    if (starCount > engine::Prefs::GetInt(starKey, 0)) engine::Prefs::SetInt(starKey, starCount);
-    engine::Prefs::SetInt(keys::kPrevLevel, level);
-
-    // Winning the newest level moves the selection on even past the last level, where the stored
-    // unlock stops at the mode's ceiling.
-    const int mode = Constant::SelectedMode;
-    const std::string_view unlockKey = keys::UnlockKey(mode);
-    const int unlocked = engine::Prefs::GetInt(unlockKey, 0);
-    // A level at the top of the range has no next one to move to.
-    if (unlocked == level && level < std::numeric_limits<int>::max()) {
-      LevelController::SelectedLevel = unlocked + 1;
-      if (unlocked + 1 <= Constant::LevelCount(mode)) engine::Prefs::SetInt(unlockKey, unlocked + 1);
-    }
-
-    Constant::SetTotalStars(rewardCash);
+    rewardStored_ = change.Began();
+    if (rewardStored_) StoreReward(level);
   }
   if (auto* sound = soundController.Get()) sound->GameComplete();
   StartRoutine(GameCompleteWait());
   timerStart = false;
   completeCheck = false;
+}
+
+void GameController_::StoreReward(int level) {
+  const std::string starKey = keys::StarKey(level);
+  if (starCount > engine::Prefs::GetInt(starKey, 0)) engine::Prefs::SetInt(starKey, starCount);
+  engine::Prefs::SetInt(keys::kPrevLevel, level);
+
+  // Winning the newest level moves the selection on even past the last level, where the stored
+  // unlock stops at the mode's ceiling.
+  const int mode = Constant::SelectedMode;
+  const std::string_view unlockKey = keys::UnlockKey(mode);
+  const int unlocked = engine::Prefs::GetInt(unlockKey, 0);
+  // A level at the top of the range has no next one to move to.
+  if (unlocked == level && level < std::numeric_limits<int>::max()) {
+    LevelController::SelectedLevel = unlocked + 1;
+    if (unlocked + 1 <= Constant::LevelCount(mode)) engine::Prefs::SetInt(unlockKey, unlocked + 1);
+  }
+
+  Constant::SetTotalStars(rewardCash);
 }
 
 void GameController_::StopPlayer() { StartRoutine(WaitForIt()); }
@@ -194,6 +200,10 @@ engine::Routine GameController_::GameCompleteWait() {
 }
 
 engine::Routine GameController_::AddScore() {
+  if (!rewardStored_) {
+    if (rewardTxt) rewardTxt->text = kNotStoredText;
+    co_return;
+  }
   constexpr int kLowest = std::numeric_limits<int>::min() + kCountedSteps;
   int score = rewardCash >= kLowest ? rewardCash - kCountedSteps : std::numeric_limits<int>::min();
   if (rewardTxt) rewardTxt->text = std::to_string(score);

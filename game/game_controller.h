@@ -22,6 +22,9 @@ class SoundController;
 
 class GameController_ : public engine::Component {
  public:
+  // What `rewardTxt` shows instead of the count when the won mission could not be stored.
+  static constexpr const char* kNotStoredText = "NOT SAVED";
+
   engine::GameObject* rcCamera = nullptr;  // vehicle camera (mode 0), switched by LevelManager
   engine::GameObject* player = nullptr;    // the player's car or helicopter
   engine::Ref<kits::CarController> rCController;  // found on `player` at creation; empty for the helicopter
@@ -72,9 +75,12 @@ class GameController_ : public engine::Component {
 
  private:
   void Complete();
+  // The stars, the previous level, the unlock and the payout of the won mission `level`.
+  void StoreReward(int level);
   Pause* PanelsOnUI() const;
 
   int playedLevel_ = 0;  // the level of the completion event, taken before the selection advances
+  bool rewardStored_ = true;  // false when the won mission's reward could not be stored
 };
 
 }  // namespace rescue

@@ -4,6 +4,7 @@
 #include "engine/settings/prefs.h"
 #include "game/pref_keys.h"
 #include "menus/menu_steps.h"
+#include "menus/ui_controller.h"
 
 namespace rescue {
 
@@ -29,6 +30,10 @@ void GunBuy_Controller::Start() {
 
 void GunBuy_Controller::BuyGUN_1() {
   const engine::StoredChange change("purchase of gun 1");
+  if (!change.Began()) {
+    UI_Controller::ShowNotStored();
+    return;
+  }
   engine::Prefs::SetInt(keys::kBuyGunNo, 1);
   menu::Show(buyGun_1.Get(), false, kOwner, "buyGun_1");
   menu::Show(selectedGun_1.Get(), true, kOwner, "selectedGun_1");
@@ -36,6 +41,10 @@ void GunBuy_Controller::BuyGUN_1() {
 
 void GunBuy_Controller::BuyGUN_2() {
   const engine::StoredChange change("purchase of gun 2");
+  if (!change.Began()) {
+    UI_Controller::ShowNotStored();
+    return;
+  }
   engine::Prefs::SetInt(keys::kBuyGunNo, 2);
   menu::Show(buyGun_2.Get(), false, kOwner, "buyGun_2");
   menu::Show(selectedGun_2.Get(), true, kOwner, "selectedGun_2");

@@ -91,16 +91,22 @@ void PlayerBuyHandler::Click() {
 void PlayerBuyHandler::BuyWithCash(int n) {
   Click();
   const int price = kPrices[static_cast<std::size_t>(n - 1)];
-  int balance = Prefs::GetInt(keys::kTotalStars, 0);
-  if (balance < price) {
-    NoEnoughCash();
-    return;
-  }
-  balance -= price;
-  engine::Log::Info(std::to_string(balance));
+  int balance = 0;
   {
-    // The character and its price are stored together: a kill half-way gives neither.
+    // The balance is read, checked and charged with the character stored, all under the
+    // settings' write lock: another game paying out meanwhile is neither lost nor half-bought.
     const engine::StoredChange change("purchase of character " + std::to_string(n) + " for " + std::to_string(price));
+    if (!change.Began()) {
+      UI_Controller::ShowNotStored();
+      return;
+    }
+    balance = Prefs::GetInt(keys::kTotalStars, 0);
+    if (balance < price) {
+      NoEnoughCash();
+      return;
+    }
+    balance -= price;
+    engine::Log::Info(std::to_string(balance));
     Prefs::SetInt(keys::kTotalStars, balance);
     Prefs::SetInt(keys::BuyPlayerKey(n), n);
   }

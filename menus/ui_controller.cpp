@@ -169,7 +169,10 @@ void UI_Controller::moreAppsButtonAction() {
 void UI_Controller::Show_One_Rewarded_Video() {
   kavo::Ads::ShowRewardedVideo(kavo::PlaceholderName::MainMenuRewarded,
                                menu::PayOnce<UI_Controller>(*this, "UI_Controller: main menu video", [](UI_Controller& menu) {
-                                 Constant::SetTotalStars(kRewardedVideoCash);
+                                 if (!Constant::SetTotalStars(kRewardedVideoCash)) {
+                                   ShowNotStored();
+                                   return;
+                                 }
                                  Show(menu.awardedDialogue, true, "awardedDialogue");
                                  menu::SetText(menu.rewardedCash, std::to_string(kRewardedVideoCash) + " Cash", kOwner,
                                                "rewardedCash");
@@ -207,10 +210,25 @@ void UI_Controller::RewardOnAdWatchButton2_Test() {
 }
 
 void UI_Controller::reward() {
-  Constant::SetTotalStars(rewardedCoins);
+  if (!Constant::SetTotalStars(rewardedCoins)) {
+    ShowNotStored();
+    return;
+  }
   menu::SetText(totalRewardTxt, std::to_string(Constant::GetTotalStars()), kOwner, "totalRewardTxt");
 }
 
 void UI_Controller::Update_Cash(int addCash) { cashCounter.Update_Cash(addCash, playerCash, coin_Adding_Sound.Get()); }
+
+void UI_Controller::NotStored_Off() {
+  Click();
+  Show(notStoredDialogue, false, "notStoredDialogue");
+}
+
+void UI_Controller::ShowNotStored() {
+  if (UI_Controller* menu = instance.Get())
+    Show(menu->notStoredDialogue, true, "notStoredDialogue");
+  else
+    engine::Log::Warning("UI_Controller: no main menu to say that nothing was stored");
+}
 
 }  // namespace rescue

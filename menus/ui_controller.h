@@ -43,6 +43,9 @@ class UI_Controller : public engine::Component {
   engine::Text* playerCash = nullptr;    // counted up by the cash counter
   engine::Ref<engine::AudioSource> coin_Adding_Sound;  // also used by the level selection's counter
   engine::Text* totalRewardTxt = nullptr;  // a second display of the balance
+  // Says that a purchase or payout of the menus could not be stored (the saved game was held by
+  // another program) and that nothing of it was made; closed by `NotStored_Off`.
+  engine::GameObject* notStoredDialogue = nullptr;
   engine::Ref<SoundController> soundController;  // looked up on the first frame; may be absent
   int rewardedCoins = 100;  // paid by `reward`
   static engine::Ref<UI_Controller> instance;
@@ -80,6 +83,11 @@ class UI_Controller : public engine::Component {
   void reward();
   // Counts `playerCash` up to the stored balance, which the caller has already raised by addCash.
   void Update_Cash(int addCash);
+  void NotStored_Off();
+
+  // Opens the not-stored dialogue of the registered main menu, for any screen of the menus whose
+  // stored change did not begin; without a main menu only the change's log line tells.
+  static void ShowNotStored();
 
  private:
   void Click();

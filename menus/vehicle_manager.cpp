@@ -14,6 +14,7 @@
 #include "game/pref_keys.h"
 #include "game/shared_names.h"
 #include "menus/menu_steps.h"
+#include "menus/ui_controller.h"
 
 namespace rescue {
 
@@ -129,15 +130,21 @@ void VehicleManager::Buy_Character() {
                          " has a negative price (" + std::to_string(price) + "); purchase refused");
     return;
   }
-  const int balance = Constant::GetTotalStars();
-  if (balance < price) {
-    Show(inSufficient_Cash_Dialogue, true, "inSufficient_Cash_Dialogue");
-    return;
-  }
   {
-    // The vehicle and its price are stored together: a kill half-way gives neither.
+    // The balance is read, checked and charged with the vehicle stored, all under the settings'
+    // write lock: another game paying out meanwhile is neither lost nor half-bought.
     const engine::StoredChange change("purchase of " + playerTag + " vehicle " + std::to_string(currentPlayerIndex) +
                                       " for " + std::to_string(price));
+    if (!change.Began()) {
+      UI_Controller::ShowNotStored();
+      return;
+    }
+    if (Owned(currentPlayerIndex)) return;  // bought meanwhile by another game on this data folder
+    const int balance = Constant::GetTotalStars();
+    if (balance < price) {
+      Show(inSufficient_Cash_Dialogue, true, "inSufficient_Cash_Dialogue");
+      return;
+    }
     engine::Prefs::SetInt(OwnershipKey(currentPlayerIndex), 1);
     engine::Prefs::SetInt(keys::kTotalStars, balance - price);
   }
@@ -193,7 +200,10 @@ void VehicleManager::Show_One_Rewarded_Video() {
   kavo::Ads::ShowRewardedVideo(
       kavo::PlaceholderName::MainMenuRewarded,
       menu::PayOnce<VehicleManager>(*this, "VehicleManager: single video", [](VehicleManager& screen) {
-        Constant::SetTotalStars(kSingleVideoCash);
+        if (!Constant::SetTotalStars(kSingleVideoCash)) {
+          UI_Controller::ShowNotStored();
+          return;
+        }
         Show(screen.awardedDialogue, true, "awardedDialogue");
         SetText(screen.rewardedCash, std::to_string(kSingleVideoCash) + " Cash", "rewardedCash");
         Show(screen.watch_Confirmation_Simple, false, "watch_Confirmation_Simple");
@@ -218,6 +228,10 @@ void VehicleManager::CountBundleVideo() {
   // The count of watched videos and the bundle's payout are stored together, so a kill can
   // neither pay a bundle twice nor lose a counted video.
   const engine::StoredChange change("bundle video " + std::to_string(n));
+  if (!change.Began()) {
+    UI_Controller::ShowNotStored();
+    return;
+  }
   const std::string counterKey = keys::AniVideoKey(n);
   // A stored count at the top of the range stays there instead of wrapping to a negative one.
   const int stored = engine::Prefs::GetInt(counterKey, 0);
@@ -237,7 +251,14 @@ void VehicleManager::Disbale_Awarded_Dialogue() { Show(awardedDialogue, false, "
 
 void VehicleManager::FreeCash() {
   if (engine::Prefs::GetInt(keys::kOneTime, 0) != 0) return;
+  // The gift and its marker together, the marker read again under the write lock: two games on
+  // one data folder cannot both pay it.
   const engine::StoredChange change("free cash");
+  if (!change.Began()) {
+    UI_Controller::ShowNotStored();
+    return;
+  }
+  if (engine::Prefs::GetInt(keys::kOneTime, 0) != 0) return;
   Constant::SetTotalStars(kFreeCash);
   SetText(rewardedCash, std::to_string(kFreeCash) + " Cash", "rewardedCash");
   SetText(playerCash, Balance(), "playerCash");

@@ -139,6 +139,19 @@ void BuildAwardedDialogue(MainMenuParts& parts) {
                                          Call(menu, &UI_Controller::Disbale_Awarded_Dialogue)));
 }
 
+// Over every screen of the menus: a purchase or payout that the saved game could not take.
+void BuildNotStoredDialogue(MainMenuParts& parts) {
+  UI_Controller& menu = *parts.menu;
+  GameObject& box = Dialog(*parts.canvas, "notStoredDialogue", "NOT SAVED", {600, 300});
+  menu.notStoredDialogue = box.parent();
+  Caption(box, "line", "The saved game is busy: nothing was bought or paid.", kTop, {0, 105}, {540, 34}, 24,
+          kMutedInk);
+  Caption(box, "line2", "Close other copies of the game and try again.", kTop, {0, 145}, {540, 34}, 24, kMutedInk);
+  parts.dialogueBacks.insert(parts.dialogueBacks.begin(),
+                             &MenuButton(box, "NotStored_Off", "OK", kBottom, {0, -55}, {200, 60}, kBack,
+                                         Call(menu, &UI_Controller::NotStored_Off)));
+}
+
 void BuildLoadingOverlay(MainMenuParts& parts) {
   GameObject& loading = engine::UiPanel(*parts.canvas, "loading", kMid, {}, kFullScreen, {0.05f, 0.05f, 0.08f, 0.96f});
   Caption(loading, "Text", "LOADING...", kMid, {}, {400, 60}, 40);

@@ -36,6 +36,7 @@ void BuildCharacterShop(MainMenuParts& parts);
 void BuildSettings(MainMenuParts& parts);
 void BuildExitConfirmation(MainMenuParts& parts);
 void BuildAwardedDialogue(MainMenuParts& parts);
+void BuildNotStoredDialogue(MainMenuParts& parts);
 void BuildLoadingOverlay(MainMenuParts& parts);
 void BuildMeters(MainMenuParts& parts);
 

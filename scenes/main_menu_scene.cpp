@@ -77,6 +77,7 @@ void BuildMainMenuScene(engine::Scene& scene) {
   BuildSettings(parts);
   BuildExitConfirmation(parts);
   BuildAwardedDialogue(parts);
+  BuildNotStoredDialogue(parts);
   BuildLoadingOverlay(parts);
   BuildMeters(parts);
 

@@ -146,6 +146,16 @@ bool EnsureOpen() {
     return false;
   }
   j.file = folder / AnalyticsJournal::kFileName;
+  // Never opened through a link, into a file with another name elsewhere, or on a FIFO: the
+  // events would land in another program's database or the settings, or the open would hang.
+  for (const engine::UnsafeFile& found : engine::MoveAsideUnsafeFiles(j.file, "journal")) {
+    if (!found.movedTo) {
+      Complain(found.what + ", and it could not be moved aside (" + found.problem + ")");
+      return false;
+    }
+    engine::Log::Error("Analytics journal: " + found.what + "; moved it to " + found.movedTo->string() +
+                       (found.path == j.file ? " and started a fresh journal" : ""));
+  }
   std::string problem;
   OpenResult result = TryOpen(problem);
   if (result == OpenResult::NotAJournal) {

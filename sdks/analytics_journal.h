@@ -14,7 +14,10 @@
 //   set up with when it was initialised (Flurry's API key, crash reporting, logging and log
 //   level; the engine service's debug switch), e.g. "SELECT network, item, value FROM setup".
 // A file that is not a journal is renamed to analytics.sqlite3.corrupt-<unix time> and a fresh
-// one started.
+// one started; so is anything in the place of the file or of its side files (-wal, -shm,
+// -journal) that is not a regular file with one name (a symbolic or hard link, a FIFO, socket,
+// device or folder), by the same rule as the stored settings: never followed, never written
+// through.
 #include <cstdint>
 #include <filesystem>
 #include <string>

@@ -38,8 +38,9 @@ void cashBundlesManager::Start() {
   CASH_STR = CASH_STR_ASSIGN;
 }
 
-void cashBundlesManager::addCash(int cashi) {
+bool cashBundlesManager::addCash(int cashi) {
   const engine::StoredChange change("cash of " + std::to_string(cashi));
+  if (!change.Began()) return false;
   const int balance = engine::Prefs::GetInt(CASH_STR, 0);
   const int credited = cash::SaturatingAdd(balance, cashi);
   if (static_cast<long long>(balance) + cashi != credited)
@@ -47,13 +48,16 @@ void cashBundlesManager::addCash(int cashi) {
                          " is out of range; it stays at " + std::to_string(credited));
   engine::Prefs::SetInt(CASH_STR, credited);
   if (cashBundlesManager* wallet = instance.Get()) wallet->allRefreshes();
+  return true;
 }
 
-void cashBundlesManager::setCash(int cashi) {
+bool cashBundlesManager::setCash(int cashi) {
   engine::Log::Info("prefs   " + std::to_string(cashi));
   const engine::StoredChange change("cash set to " + std::to_string(cashi));
+  if (!change.Began()) return false;
   engine::Prefs::SetInt(CASH_STR, cashi);
   if (cashBundlesManager* wallet = instance.Get()) wallet->allRefreshes();
+  return true;
 }
 
 int cashBundlesManager::getCash() { return engine::Prefs::GetInt(CASH_STR, 0); }

@@ -35,9 +35,15 @@ class cashBundlesManager : public engine::Component {
   void Awake() override;
   void Start() override;
 
-  // Adds `cashi` (may be negative) to the balance and refreshes. The balance never wraps.
-  static void addCash(int cashi);
-  static void setCash(int cashi);
+  // What the confirmation panel says when a payout could not be stored.
+  static constexpr const char* kNotStoredMessage = "NOT SAVED: TRY AGAIN";
+
+  // Adds `cashi` (may be negative) to the balance and refreshes. The balance never wraps. The
+  // balance is read and written inside one stored change, so a payout in another game on the
+  // same file is not lost. False, with nothing stored and nothing refreshed, when that change
+  // could not begin (logged).
+  static bool addCash(int cashi);
+  static bool setCash(int cashi);
   static int getCash();
   static void showCashBundle();
   static void hideCashBundleS();

@@ -116,7 +116,10 @@ void cashPlusButton::zWatchVideo() {
 }
 
 void cashPlusButton::giveReward() {
-  cashBundlesManager::addCash(kVideoReward);
+  if (!cashBundlesManager::addCash(kVideoReward)) {
+    cashBundlesManager::popub_message(cashBundlesManager::kNotStoredMessage);
+    return;
+  }
   if (message_to_show.empty()) message_to_show = kDefaultMessage;
   cashBundlesManager::popub_message(message_to_show);
 }

@@ -32,7 +32,9 @@ void IN_APP_GameCont::watchVideo() {
                                                [](IN_APP_GameCont& panel) { panel.giveReward_ofVideo(); }));
 }
 
-void IN_APP_GameCont::giveReward_ofVideo() { cashBundlesManager::addCash(kVideoReward); }
+void IN_APP_GameCont::giveReward_ofVideo() {
+  if (!cashBundlesManager::addCash(kVideoReward)) popup_dg(cashBundlesManager::kNotStoredMessage);
+}
 
 void IN_APP_GameCont::giveReward_VIDEOS(int v) {
   OpenConfirmation();

@@ -58,6 +58,15 @@ void rewardsByVideos::resumeFromVideo(int i) {
   // The slot's claim marker or video count and its payout are stored together: a kill can
   // neither take a claim without paying it nor pay one twice.
   const engine::StoredChange change("video reward of slot " + std::to_string(i));
+  if (!change.Began()) {
+    // Neither the count nor the claim moves, so the panel still offers what was not paid.
+    cashBundlesManager::popub_message(cashBundlesManager::kNotStoredMessage);
+    return;
+  }
+  if (i == kClaimSlot && Prefs::HasKey(keys::kClaimer1)) {
+    RefreshPanel();  // claimed meanwhile by another game on this data folder
+    return;
+  }
   int amount = kDefaultRewards[i];
   cashBundlesManager* wallet = cashBundlesManager::instance.Get();
   if (!wallet)

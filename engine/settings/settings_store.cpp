@@ -129,7 +129,7 @@ void SettingsStore::OpenFile() {
     }
   }
 
-  if (!MoveAsideLinks()) {
+  if (!MoveAsideForeignFiles()) {
     OpenInMemory(nullptr);
     return;
   }
@@ -161,24 +161,20 @@ void SettingsStore::OpenFile() {
   }
 }
 
-// The store is never opened through a symbolic link: SQLite would read and write whatever the
-// link points at, another program's database included. A link in the place of the store or of
-// one of its side files is moved aside like a damaged file, and the store starts fresh.
-bool SettingsStore::MoveAsideLinks() {
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    std::filesystem::path path = file_;
-    path += suffix;
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) continue;
-    const std::string target = std::filesystem::read_symlink(path, ec).string();
-    const std::string what = path.string() + " is a symbolic link (to " + target + "), which the store never follows";
-    std::string moveProblem;
-    const auto moved = MoveAsideDamagedFile(path, moveProblem);
-    if (!moved) {
-      Log::Error("Settings: " + what + ", and it could not be moved aside (" + moveProblem + ")" + kMemoryOnly);
+// The store is never opened through a link or on something that is not a file of its own: SQLite
+// would write into whatever a link points at (another program's database included), through a
+// hard link into the other name's file too, and a FIFO in the file's place would hold the open
+// forever. Whatever stands in the place of the store or of one of its side files is moved aside
+// like a damaged file, and the store starts fresh.
+bool SettingsStore::MoveAsideForeignFiles() {
+  for (const UnsafeFile& found : MoveAsideUnsafeFiles(file_, "store")) {
+    if (!found.movedTo) {
+      Log::Error("Settings: " + found.what + ", and it could not be moved aside (" + found.problem + ")" +
+                 kMemoryOnly);
       return false;
     }
-    Log::Error("Settings: " + what + "; moved it to " + moved->string() + (*suffix ? "" : " and started a fresh store"));
+    Log::Error("Settings: " + found.what + "; moved it to " + found.movedTo->string() +
+               (found.path == file_ ? " and started a fresh store" : ""));
   }
   return true;
 }
@@ -290,6 +286,7 @@ void SettingsStore::Close() {
   // that forgot End() must not lose them silently.
   if (db_ && inTransaction_ && !sqlite3_get_autocommit(db_)) Run(db_, "COMMIT");
   inTransaction_ = false;
+  refusing_ = false;
   depth_ = 0;
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -319,7 +316,7 @@ int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const 
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
-  if (!set_) return;
+  if (!set_ || (refusing_ && Refused("storing '" + std::string(key) + "' = " + std::to_string(value)))) return;
   sqlite3_stmt* statement = set_.get();
   ResetOnExit reset(statement);
   BindKey(statement, key);
@@ -344,7 +341,7 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-  if (!delete_) return;
+  if (!delete_ || (refusing_ && Refused("deleting '" + std::string(key) + "'"))) return;
   sqlite3_stmt* statement = delete_.get();
   ResetOnExit reset(statement);
   BindKey(statement, key);
@@ -353,7 +350,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 }
 
 void SettingsStore::DeleteAll() {
-  if (!deleteAll_) return;
+  if (!deleteAll_ || (refusing_ && Refused("deleting all settings"))) return;
   ResetOnExit reset(deleteAll_.get());
   if (sqlite3_step(deleteAll_.get()) != SQLITE_DONE)
     Log::Error(std::string("Settings: cannot delete all settings (") + sqlite3_errmsg(db_) + ")");
@@ -371,14 +368,22 @@ void SettingsStore::Save() {
                  "); every write is still kept in its log");
 }
 
-void SettingsStore::Begin() {
-  if (depth_++ > 0 || !db_) return;
-  // IMMEDIATE takes the write lock now, so the writes inside cannot fail on a lock half-way.
+bool SettingsStore::Begin() {
+  if (depth_++ > 0) return !refusing_;
+  if (!db_) {
+    refusing_ = true;
+    Log::Error("Settings: cannot start a group of writes (no database); none of its writes are made");
+    return false;
+  }
+  // IMMEDIATE takes the write lock now, so the reads inside see the latest commit and the writes
+  // inside cannot fail on a lock half-way.
   const int rc = Run(db_, "BEGIN IMMEDIATE");
   inTransaction_ = rc == SQLITE_OK;
-  if (!inTransaction_)
+  refusing_ = !inTransaction_;
+  if (refusing_)
     Log::Error(std::string("Settings: cannot start a group of writes (") + sqlite3_errmsg(db_) +
-               "); each write is committed on its own");
+               "); none of its writes are made");
+  return inTransaction_;
 }
 
 bool SettingsStore::End() {
@@ -386,7 +391,12 @@ bool SettingsStore::End() {
     Log::Warning("Settings: End() without Begin(); ignored");
     return false;
   }
-  if (--depth_ > 0 || !db_) return true;
+  if (--depth_ > 0) return !refusing_;
+  if (refusing_) {
+    refusing_ = false;
+    return false;
+  }
+  if (!db_) return false;
   bool ok = true;
   if (inTransaction_) {
     inTransaction_ = false;
@@ -402,6 +412,12 @@ bool SettingsStore::End() {
     Save();
   }
   return ok;
+}
+
+// A write inside a group that could not begin would be committed on its own: half a purchase.
+bool SettingsStore::Refused(const std::string& write) const {
+  Log::Error("Settings: " + write + " is not made: its group of writes could not start");
+  return true;
 }
 
 std::vector<std::pair<std::string, int32_t>> SettingsStore::All() const {

@@ -21,7 +21,8 @@ class SettingsStore {
  public:
   // Opens `file` or creates it (and its folder). A file that is not a valid settings database
   // is renamed to `<file>.corrupt-<unix time>[-<n>]` and a fresh store starts in its place; so is
-  // a symbolic link in the place of the file or of its side files (-wal, -shm, -journal).
+  // anything in the place of the file or of its side files (-wal, -shm, -journal) that is not a
+  // regular file with one name: a symbolic or hard link, a FIFO, socket, device or folder.
   explicit SettingsStore(std::filesystem::path file);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -39,10 +40,16 @@ class SettingsStore {
   // not lose writes either. Writes do not need it to survive a crash of the process.
   void Save();
   // Writes between Begin() and the matching End() are committed together by the outermost End():
-  // a process killed in between keeps none of them, never half of a purchase. Calls nest; a
-  // Save() inside waits for the outermost End(). End() returns false when the writes could not
-  // be committed (logged; they are rolled back).
-  void Begin();
+  // a process killed in between keeps none of them, never half of a purchase. The outermost
+  // Begin() takes the write lock at once (BEGIN IMMEDIATE), so reads in between see the latest
+  // committed values and no other connection writes until End(): a read-modify-write inside
+  // loses nothing to another game or tool on the same file. Another holder gets up to the busy
+  // wait (about a second) to let go; when it does not, or the store has no database, Begin()
+  // returns false (logged) and every write until the matching End() is refused, so the change
+  // is made whole or not at all. Calls nest and answer as the outermost one did; a Save() inside
+  // waits for the outermost End(). End() returns false when the writes could not be committed
+  // (logged; they are rolled back) or the group never began.
+  bool Begin();
   bool End();
   // Every readable entry, sorted by key (byte order); for tools and debugging.
   std::vector<std::pair<std::string, int32_t>> All() const;
@@ -60,7 +67,7 @@ class SettingsStore {
   enum class OpenResult { Ok, NotADatabase, Unusable };
 
   void OpenFile();
-  bool MoveAsideLinks();
+  bool MoveAsideForeignFiles();
   void OpenInMemoryCopy();
   void OpenInMemory(sqlite3* copyFrom);
   OpenResult TryOpen(std::string& problem);
@@ -68,6 +75,7 @@ class SettingsStore {
   void DropStatements();
   void Close();
   void WarnBadValue(std::string_view key, const std::string& shown) const;
+  bool Refused(const std::string& write) const;
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
@@ -75,6 +83,7 @@ class SettingsStore {
   bool wal_ = false;
   int depth_ = 0;          // open Begin() calls
   bool inTransaction_ = false;  // the outermost Begin() opened an SQLite transaction
+  bool refusing_ = false;       // the outermost Begin() could not: writes are refused until its End()
   bool savePending_ = false;
   Statement get_, set_, has_, delete_, deleteAll_, all_;
   mutable std::set<std::string, std::less<>> warnedKeys_;

@@ -28,10 +28,10 @@ void NoteStoredWrite(std::string_view key) {
 }  // namespace detail
 
 StoredChange::StoredChange(std::string what)
-    : store_(Prefs::Bound()), outermost_(gDepth == 0), what_(std::move(what)) {
+    : store_(Prefs::Bound()), outermost_(gDepth == 0), began_(false), what_(std::move(what)) {
   if (outermost_) gKeys.clear();
   ++gDepth;
-  if (store_) store_->Begin();
+  began_ = store_ && store_->Begin();
 }
 
 StoredChange::~StoredChange() {
@@ -40,6 +40,11 @@ StoredChange::~StoredChange() {
   if (!outermost_) return;
   std::vector<std::string> keys;
   keys.swap(gKeys);
+  if (!began_) {
+    Log::Error("Not stored " + what_ + ": the settings could not be locked for it" +
+               (store_ ? "" : " (no settings store is bound)") + "; nothing of it was written");
+    return;
+  }
   if (keys.empty() || !store_ || !committed) return;
   std::string line = "Stored " + what_ + ":";
   for (const std::string& key : keys) {

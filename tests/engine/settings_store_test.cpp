@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -332,6 +336,85 @@ TEST_F(SettingsStoreTest, ALinkInThePlaceOfTheStoreIsMovedAsideAndNeverFollowed)
   EXPECT_EQ(victimStore.GetInt("cash", -1), 999);
 }
 
+// Whatever is not a regular file of the store's own in the place of the store or of a side file:
+// a FIFO (opening or reading it would wait for a writer for ever), a socket, a folder, or a hard
+// link to another program's database (every write would land in that file too). Each is moved
+// aside without being opened, with one line that says what it was, and the store starts fresh.
+TEST_F(SettingsStoreTest, WhatIsNotAPlainFileOfItsOwnIsMovedAsideWithoutOpeningIt) {
+  const fs::path elsewhere = folder_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const fs::path victim = elsewhere / "victim.db";
+  {
+    SettingsStore other(victim);
+    other.SetInt("cash", 999);
+    other.Save();
+  }
+  const std::string victimBytes = ReadBytes(victim);
+  struct Case {
+    const char* name;
+    const char* suffix;
+    bool (*make)(const fs::path& at, const fs::path& victim);
+    const char* says;
+  } cases[] = {
+      {"FIFO", "", [](const fs::path& at, const fs::path&) { return ::mkfifo(at.c_str(), 0600) == 0; }, "is a FIFO, not a regular file"},
+      {"FIFO as the log", "-wal", [](const fs::path& at, const fs::path&) { return ::mkfifo(at.c_str(), 0600) == 0; },
+       "is a FIFO, not a regular file"},
+      {"FIFO as the shared index", "-shm",
+       [](const fs::path& at, const fs::path&) { return ::mkfifo(at.c_str(), 0600) == 0; }, "is a FIFO, not a regular file"},
+      {"socket", "",
+       [](const fs::path& at, const fs::path&) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", at.c_str());
+         const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+         ::close(fd);
+         return bound;
+       },
+       "is a socket, not a regular file"},
+      {"folder", "", [](const fs::path& at, const fs::path&) { return fs::create_directory(at); }, "is a folder, not a regular file"},
+      {"hard link", "",
+       [](const fs::path& at, const fs::path& victim) {
+         std::error_code ec;
+         fs::create_hard_link(victim, at, ec);
+         return !ec;
+       },
+       "has 2 names (a hard link), which the store never writes through"},
+      {"hard link as the rollback journal", "-journal",
+       [](const fs::path& at, const fs::path& victim) {
+         std::error_code ec;
+         fs::create_hard_link(victim, at, ec);
+         return !ec;
+       },
+       "has 2 names (a hard link), which the store never writes through"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& old : FilesStartingWith("prefs.db")) fs::remove_all(old);
+    log_->Mark();
+    fs::path at = file_;
+    at += c.suffix;
+    ASSERT_TRUE(c.make(at, victim));
+    {
+      SettingsStore store(file_);
+      EXPECT_FALSE(store.InMemory());
+      EXPECT_EQ(store.GetInt("cash", -1), -1) << "read through it";
+      store.SetInt("cash", 10);
+      store.Save();
+    }
+    const auto moved = FilesStartingWith(at.filename().string() + ".corrupt-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(LinesAt(LogLevel::Error), 1);
+    EXPECT_TRUE(log_->Contains(at.string() + " " + c.says + "; moved it to " + moved[0].string())) << log_->Lines()[0].text;
+    EXPECT_EQ(ReadBytes(victim), victimBytes) << "written through";
+    SettingsStore reopened(file_);
+    EXPECT_EQ(reopened.GetInt("cash", -1), 10);
+  }
+  for (const auto& old : FilesStartingWith("prefs.db")) fs::remove_all(old);  // the moved hard link's other name
+  SettingsStore victimStore(victim);
+  EXPECT_EQ(victimStore.GetInt("cash", -1), 999);
+}
+
 TEST_F(SettingsStoreTest, ALinkThatCannotBeMovedAsideLeavesTheStoreInMemory) {
   if (::geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
   const fs::path locked = folder_ / "locked";
@@ -380,7 +463,6 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeOpenedFallsBackToMemory) {
   const Case cases[] = {
       {"folder blocked by a file", folder_ / "blocker" / "prefs.db",
        [](const fs::path& file) { WriteBytes(file.parent_path(), "a file where the folder should be"); }},
-      {"the file is a folder", folder_ / "dir.db", [](const fs::path& file) { fs::create_directories(file); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <chrono>
 
 #include "engine/app/data_folder.h"
 #include "engine/app/log.h"
@@ -110,6 +112,76 @@ TEST_F(StoredChangeTest, TheOutermostChangeLogsEveryKeyWrittenInsideWithItsStore
   log_->Clear();
   { const StoredChange refused("purchase refused"); }
   EXPECT_TRUE(log_->Lines().empty()) << "a change that wrote nothing reports nothing";
+}
+
+// Another connection holds the write lock (a sqlite3 session inside BEGIN IMMEDIATE): the change
+// waits the store's short busy time, then does not begin; its writes, nested ones included, are
+// refused rather than committed one by one, and it says so in one line. Once the other side has
+// let go, the next change goes through.
+TEST_F(StoredChangeTest, AChangeThatCannotTakeTheWriteLockWritesNothingAndSaysSo) {
+  SettingsStore store(file_);
+  Prefs::Bind(&store);
+  store.SetInt("TotalStars", 2000);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  log_->Clear();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const StoredChange purchase("purchase of vehicle 1 for 1500");
+    EXPECT_FALSE(purchase.Began());
+    EXPECT_EQ(Prefs::GetInt("TotalStars"), 2000) << "reads still work";
+    Prefs::SetInt("Ambulance1", 1);
+    {
+      const StoredChange inner("cash of -1500");
+      EXPECT_FALSE(inner.Began());
+      Prefs::SetInt("TotalStars", 500);
+    }
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::seconds(5)) << "a held lock must not hold the frame";
+  EXPECT_EQ(Lines(LogLevel::Error),
+            (std::vector<std::string>{
+                "Settings: cannot start a group of writes (database is locked); none of its writes are made",
+                "Settings: storing 'Ambulance1' = 1 is not made: its group of writes could not start",
+                "Settings: storing 'TotalStars' = 500 is not made: its group of writes could not start",
+                "Not stored purchase of vehicle 1 for 1500: the settings could not be locked for it; nothing of it "
+                "was written"}));
+  EXPECT_TRUE(Lines(LogLevel::Info).empty()) << "no Stored line for a change that was not stored";
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Read(store, "Ambulance1"), std::nullopt);
+  EXPECT_EQ(Read(store, "TotalStars"), 2000);
+
+  log_->Clear();
+  {
+    const StoredChange purchase("purchase of vehicle 1 for 1500");
+    EXPECT_TRUE(purchase.Began());
+    Prefs::SetInt("Ambulance1", 1);
+    Prefs::SetInt("TotalStars", Prefs::GetInt("TotalStars") - 1500);
+  }
+  EXPECT_EQ(Lines(LogLevel::Info),
+            std::vector<std::string>{"Stored purchase of vehicle 1 for 1500: Ambulance1=1 TotalStars=500"});
+  EXPECT_TRUE(Lines(LogLevel::Error).empty());
+}
+
+// Inside a change the balance is the latest committed one, even when another connection wrote it
+// after this store last read it, and nobody else can write it until the change ends.
+TEST_F(StoredChangeTest, InsideAChangeReadsSeeTheLatestCommitAndHoldOthersOff) {
+  SettingsStore store(file_);
+  Prefs::Bind(&store);
+  store.SetInt("TotalStars", 100);
+  SettingsStore other(file_);
+  EXPECT_EQ(store.GetInt("TotalStars"), 100);
+  other.SetInt("TotalStars", 800);
+  {
+    const StoredChange payout("cash of 50");
+    ASSERT_TRUE(payout.Began());
+    Prefs::SetInt("TotalStars", Prefs::GetInt("TotalStars") + 50);
+    EXPECT_FALSE(other.Begin()) << "a second writer got in during the change";
+    other.End();
+  }
+  EXPECT_EQ(other.GetInt("TotalStars"), 850);
 }
 
 TEST_F(StoredChangeTest, AChangeKeptOnlyInMemorySaysSo) {

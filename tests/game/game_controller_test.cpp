@@ -1,6 +1,7 @@
 #include "game/game_controller.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <limits>
 #include <string>
@@ -173,6 +174,32 @@ TEST_F(GameControllerTest, PayoutIsCreditedAtOnceAndCountedUpOnTheCompletePanel)
   EXPECT_NEAR(doneAt - startedAt, 0.9, kFrame + 1e-6);
   EXPECT_EQ(Played(AudioEvent::Kind::OneShot, "cashCountSound"), 30);
   EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 1200);
+}
+
+// Another program holds the settings' write lock when the last checkpoint is reached: the stars,
+// the unlock and the payout are refused together, the complete panel says NOT SAVED instead of
+// counting a payout that was not made, and the selection stays on the level that was not stored
+// as won.
+TEST_F(GameControllerTest, AMissionRewardThatCannotBeStoredIsRefusedWholeAndSaysSo) {
+  Prefs::SetInt(keys::kTotalStars, 1000);
+  StartMission(0, 1);
+  ReachCheckpoints(3);
+  const auto before = store->All();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dataFolder / "settings.sqlite3").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ReachCheckpoint();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_EQ(store->All(), before);
+  EXPECT_TRUE(LogHas("Not stored mission reward of mode 0 level 1: "));
+  EXPECT_EQ(LevelController::SelectedLevel, 1);
+  RunSeconds(3);
+  EXPECT_TRUE(Active("UI/gameComplete"));
+  EXPECT_EQ(TextAt("UI/gameComplete/rewardTxt"), GameController_::kNotStoredText);
+  EXPECT_EQ(Played(AudioEvent::Kind::OneShot, "cashCountSound"), 0);
+  EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 1000);
 }
 
 // ---------------------------------------------------------------- checkpoints

@@ -2,10 +2,12 @@
 // its SQLite file and when, and how it carries on when the file cannot be used.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +152,84 @@ TEST_F(JournalTest, ACorruptFileIsMovedAsideAndAFreshJournalStarts) {
   for (auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.path().filename().string().rfind("analytics.sqlite3.corrupt-", 0) == 0) ++asides;
   EXPECT_EQ(asides, 1) << "the damaged file is kept for a person to look at";
+}
+
+// Another program's database reached through the journal's name: a symbolic link to a database
+// outside the data folder (or to one not there yet), a link to the settings file beside it, a
+// hard link to either, or a FIFO. The journal never writes through any of them: each is moved
+// aside with one line, a fresh journal starts, and the other file keeps its bytes, its tables
+// and its journal mode.
+TEST_F(JournalTest, ALinkOrFIFOInThePlaceOfTheFileIsMovedAsideAndNeverWrittenThrough) {
+  const auto outside = folder / "outside";
+  std::filesystem::create_directories(outside);
+  const auto theirs = outside / "theirs.db";
+  const auto settings = folder / "settings.sqlite3";
+  for (const auto& file : {theirs, settings}) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const auto bytesOf = [](const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string theirBytes = bytesOf(theirs);
+  const std::string settingsBytes = bytesOf(settings);
+  struct Case {
+    const char* name;
+    const char* suffix;
+    void (*make)(const std::filesystem::path& at, const std::filesystem::path& theirs,
+                 const std::filesystem::path& settings);
+    const char* says;
+  } cases[] = {
+      {"link to a database outside", "",
+       [](const auto& at, const auto& theirs, const auto&) { std::filesystem::create_symlink(theirs, at); },
+       "is a symbolic link (to "},
+      {"link to a file not there yet", "",
+       [](const auto& at, const auto& theirs, const auto&) {
+         std::filesystem::create_symlink(theirs.parent_path() / "new.db", at);
+       },
+       "is a symbolic link (to "},
+      {"link to the settings", "",
+       [](const auto& at, const auto&, const auto& settings) { std::filesystem::create_symlink(settings, at); },
+       "is a symbolic link (to "},
+      {"link as the log", "-wal",
+       [](const auto& at, const auto& theirs, const auto&) {
+         std::filesystem::create_symlink(theirs.parent_path() / "theirs.db-wal", at);
+       },
+       "is a symbolic link (to "},
+      {"hard link to the settings", "",
+       [](const auto& at, const auto&, const auto& settings) { std::filesystem::create_hard_link(settings, at); },
+       "has 2 names (a hard link), which the journal never writes through"},
+      {"hard link to a database outside", "",
+       [](const auto& at, const auto& theirs, const auto&) { std::filesystem::create_hard_link(theirs, at); },
+       "has 2 names (a hard link), which the journal never writes through"},
+      {"FIFO", "", [](const auto& at, const auto&, const auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+       "is a FIFO, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().filename().string().rfind("analytics.sqlite3", 0) == 0) std::filesystem::remove(entry.path());
+    AnalyticsJournal::Reset();
+    log->Mark();
+    auto at = File();
+    at += c.suffix;
+    c.make(at, theirs, settings);
+    Forward("after");
+    ASSERT_EQ(log->Lines().size(), 1u);
+    EXPECT_NE(log->Lines()[0].text.find("Analytics journal: " + at.string() + " " + c.says), std::string::npos)
+        << log->Lines()[0].text;
+    EXPECT_EQ(Rows(File()), (std::vector<std::string>{"Flurry/after", "Plinth/after"}));
+    EXPECT_EQ(AnalyticsJournal::File(), File());
+    EXPECT_EQ(bytesOf(theirs), theirBytes);
+    EXPECT_EQ(bytesOf(settings), settingsBytes);
+    EXPECT_FALSE(std::filesystem::exists(outside / "new.db")) << "created a database outside the data folder";
+    EXPECT_FALSE(std::filesystem::exists(outside / "theirs.db-wal")) << "switched their database to WAL";
+    EXPECT_FALSE(std::filesystem::exists(folder / "settings.sqlite3-wal")) << "switched the settings to WAL";
+  }
 }
 
 TEST_F(JournalTest, AnEventsTableOfAnotherShapeIsNotWrittenInto) {
