@@ -4,6 +4,7 @@
 // player would see them, at the same game time on any machine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,37 @@ expect-active modeSelection_Panel yes
 )";
   const ScenarioRun run = RunScenario(script, "--offline");
   EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
+}
+
+TEST(CrossPromotionProgramTest, ThreeHundredAppsWhosePicturesNeverAnswerDelayTheMenuByOneBoundAtMost) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.ok());
+  server.Set("/CrossPromotion/GroupsController.php", LoopbackServer::Body("Group3"));
+  server.Set("/CrossPromotion/EnableController.php", LoopbackServer::Body("1"));
+  std::string list = R"({"Group3":[)";
+  for (int i = 0; i < 300; ++i) {
+    const std::string package = "com.maker.app" + std::to_string(i);
+    list += (i ? ",\"" : "\"") + package + "\"";
+    server.Set("/CrossPromotion/Icons/" + package + ".png", LoopbackServer::Hang());
+    server.Set("/CrossPromotion/Interstitials/" + package + ".jpg", LoopbackServer::Hang());
+  }
+  server.Set("/CrossPromotion/MoreApps.json", LoopbackServer::Body(list + "]}"));
+  const std::string script = R"(seconds 3.1
+expect-scene MainMenu
+expect-active _CrossPromoPannel no
+expect-log Group3 lists more than 20 apps; the first 20 are promoted, 280 left out: com.maker.app20, com.maker.app21
+expect-log Load Cross Promo Icon Error: Request timed out after 1 s
+expect-log LoadInterstitials: Request timed out after 1 s
+)";
+  const auto start = std::chrono::steady_clock::now();
+  const ScenarioRun run = RunScenario(script, "--config-host " + server.Url("/") + " --http-timeout 1");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
+  std::printf("the scenario with 300 silent apps ran for %.2f s (bound 1 s)\n", seconds);
+  // One bound for the whole fetch, plus the program's own start and end.
+  EXPECT_LT(seconds, 1 + 3.0) << "not one bound per picture";
+  EXPECT_EQ(server.Hits("/CrossPromotion/Icons/com.maker.app1.png"), 0) << "sent past the bound, it never went out";
+  server.Release();
 }
 
 }  // namespace
