@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ struct Listed {
   int taken;
   const char* line;  // in the one line naming those left out; null when none are
 };
+void PrintTo(const Listed& l, std::ostream* out) { *out << l.apps << " listed"; }
 
 class AppCapTest : public HostileContentTest, public ::testing::WithParamInterface<Listed> {};
 
@@ -130,6 +132,9 @@ struct Drawn {
   int iconW, iconH, pictureW, pictureH;  // the files
   int keptIconW, keptIconH, keptPictureW, keptPictureH;
 };
+void PrintTo(const Drawn& d, std::ostream* out) {
+  *out << "icon " << d.iconW << "x" << d.iconH << ", picture " << d.pictureW << "x" << d.pictureH;
+}
 
 class DrawnSizeTest : public HostileContentTest, public ::testing::WithParamInterface<Drawn> {};
 
@@ -208,6 +213,7 @@ struct Heavy {
   const char* what;
   bool large;
 };
+void PrintTo(const Heavy& h, std::ostream* out) { *out << h.what; }
 
 class DecodeFrameTest : public HostileContentTest, public ::testing::WithParamInterface<Heavy> {};
 
