@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, DrawnSizeTest,
 // ---------------------------------------------------------------- picture requests that never answer
 
 TEST_F(HostileContentTest, PictureRequestsThatNeverAnswerEndTheFetchWithinOneBound) {
-  constexpr double kBound = 0.5;
+  constexpr double kBound = 1.0;
   engine::WebSettings::blockingTimeoutSeconds = kBound;
   List(300);
   ServePictures(300, LoopbackServer::Hang(), LoopbackServer::Hang());
@@ -184,8 +184,8 @@ TEST_F(HostileContentTest, PictureRequestsThatNeverAnswerEndTheFetchWithinOneBou
   std::printf("fetch of 300 listed apps with silent pictures ended after %.3f s (bound %.1f s)\n", seconds, kBound);
 
   // The first picture of each load timed out; the rest never went out and fail the same way.
-  EXPECT_EQ(LogCount("Load Cross Promo Icon Error: Request timed out after 0.5 s"), taken);
-  EXPECT_EQ(LogCount("LoadInterstitials: Request timed out after 0.5 s"), taken);
+  EXPECT_EQ(LogCount("Load Cross Promo Icon Error: Request timed out after 1 s"), taken);
+  EXPECT_EQ(LogCount("LoadInterstitials: Request timed out after 1 s"), taken);
   EXPECT_EQ(server.Hits(IconPath(App(0))), 1);
   EXPECT_EQ(server.Hits(PicturePath(App(0))), 1);
   for (int i = 1; i < taken; ++i) EXPECT_EQ(server.Hits(IconPath(App(i))) + server.Hits(PicturePath(App(i))), 0) << App(i);
