@@ -16,8 +16,14 @@ namespace {
 
 std::vector<CrossPromotionPreview::Picture> PicturesOf(const std::vector<AppDetails>& apps) {
   std::vector<CrossPromotionPreview::Picture> pictures;
-  for (const AppDetails& app : apps)
-    pictures.push_back({app.packageName, app.url, app.icon ? app.icon->width : 0, app.icon ? app.icon->height : 0});
+  for (const AppDetails& app : apps) {
+    // The picture file's own size: the game keeps a large one at its drawn size, but the
+    // file is what its author sent.
+    const engine::Texture* file = app.icon ? app.icon->texture.get() : nullptr;
+    const bool fromFile = file && file->sourceWidth > 0;
+    pictures.push_back({app.packageName, app.url, fromFile ? file->sourceWidth : app.icon ? app.icon->width : 0,
+                        fromFile ? file->sourceHeight : app.icon ? app.icon->height : 0});
+  }
   return pictures;
 }
 

@@ -26,7 +26,7 @@ struct CrossPromotionPreview {
   struct Picture {
     std::string package;
     std::string url;  // the store link a press would open
-    int width = 0;
+    int width = 0;  // the picture file's size (the game keeps it no larger than it is drawn)
     int height = 0;
   };
 

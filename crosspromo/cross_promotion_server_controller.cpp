@@ -1,5 +1,6 @@
 #include "crosspromo/cross_promotion_server_controller.h"
 
+#include <cmath>
 #include <utility>
 
 #include "ads/kavo_logs_manager.h"
@@ -9,6 +10,7 @@
 #include "engine/render/picture_loading.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_request.h"
+#include "engine/web/web_settings.h"
 
 namespace kavo {
 
@@ -21,6 +23,11 @@ std::string Shown(const engine::JsonNode& item) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return text;
 }
+
+// Naming this many left-out apps says what was cut; a list of thousands would only flood the log.
+constexpr std::size_t kLeftOutNamed = 50;
+
+int PixelsOf(float side) { return side >= 1 ? static_cast<int>(std::ceil(side)) : 1; }
 
 }  // namespace
 
@@ -40,11 +47,12 @@ CrossPromotionAnswer CrossPromotionAnswer::Of(const engine::WebRequest& request)
 }
 
 CrossPromotionServerController::PictureKind CrossPromotionServerController::IconKind() const {
-  return {iconsURL, iconsExtention, "icon Loading start For Package .... ", "Load Cross Promo Icon Error: "};
+  return {iconsURL, iconsExtention, "icon Loading start For Package .... ", "Load Cross Promo Icon Error: ", iconDrawnSize};
 }
 
 CrossPromotionServerController::PictureKind CrossPromotionServerController::InterstitialKind() const {
-  return {InterStitialURL, InterStitialExtention, "interstitial Loading start For Package .... ", "LoadInterstitials: "};
+  return {InterStitialURL, InterStitialExtention, "interstitial Loading start For Package .... ", "LoadInterstitials: ",
+          interstitialDrawnSize};
 }
 
 bool CrossPromotionServerController::TakeGroupAnswers(const CrossPromotionAnswer& groupAnswer,
@@ -77,7 +85,33 @@ std::optional<engine::JsonNode> CrossPromotionServerController::TakeAppList(cons
     engine::Log::Error(packagesURL + " holds no list of apps for " + group);
     return std::nullopt;
   }
+  const std::vector<engine::JsonNode> items = list.Items();
+  const std::size_t taken = AppsTaken(list).size();
+  if (taken < items.size()) {
+    std::string leftOut;
+    for (std::size_t i = taken; i < items.size() && i < taken + kLeftOutNamed; ++i) leftOut += (i > taken ? ", " : "") + Shown(items[i]);
+    if (items.size() - taken > kLeftOutNamed) leftOut += " and " + std::to_string(items.size() - taken - kLeftOutNamed) + " more";
+    KavoLogsManager::DebugLog(*this, group + " lists more than " + std::to_string(kMaxPromotedApps) + " apps; the first " +
+                                         std::to_string(kMaxPromotedApps) + " are promoted, " +
+                                         std::to_string(items.size() - taken) + " left out: " + leftOut);
+  }
   return list;
+}
+
+bool CrossPromotionServerController::IsOtherApp(const engine::JsonNode& item) {
+  const std::string p = item.IsString() ? item.AsText().value_or("") : std::string();
+  return p != engine::Application::identifier() && IsPlainPackageIdentifier(p);
+}
+
+std::vector<engine::JsonNode> CrossPromotionServerController::AppsTaken(const engine::JsonNode& list) const {
+  std::vector<engine::JsonNode> items = list.Items();
+  int apps = 0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (IsOtherApp(items[i]) && ++apps == kMaxPromotedApps) {
+      items.resize(i + 1);
+      break;
+    }
+  return items;
 }
 
 std::optional<std::string> CrossPromotionServerController::PackageToLoad(const engine::JsonNode& item, const PictureKind& kind) {
@@ -96,29 +130,33 @@ std::string CrossPromotionServerController::PictureUrl(const std::string& packag
   return baseURL + kind.folder + package + kind.extension;
 }
 
+engine::PictureFit CrossPromotionServerController::FitOf(const std::string& package, const PictureKind& kind) const {
+  return {package, PixelsOf(kind.drawnSize.x), PixelsOf(kind.drawnSize.y)};
+}
+
+bool CrossPromotionServerController::PictureFailed(const PictureKind& kind, const CrossPromotionAnswer& answer) {
+  if (answer.failed) KavoLogsManager::DebugLog(*this, kind.errorLine + answer.error);
+  return answer.failed;
+}
+
 std::optional<AppDetails> CrossPromotionServerController::TakePicture(const std::string& p, const PictureKind& kind,
-                                                                      const CrossPromotionAnswer& answer) {
-  if (answer.failed) {
-    KavoLogsManager::DebugLog(*this, kind.errorLine + answer.error);
+                                                                      engine::DecodedPicture decoded) {
+  if (!decoded.texture) {
+    KavoLogsManager::DebugLog(*this, kind.errorLine + p + ": " + decoded.error);
     return std::nullopt;
   }
-  // A new buffer per picture; the decoder gives it the picture's own size.
-  texture = std::make_shared<engine::Texture>();
-  texture->name = p;
-  texture->width = 100;
-  texture->height = 100;
-  std::string error;
-  if (!engine::LoadImage(*texture, answer.data, error)) {
-    KavoLogsManager::DebugLog(*this, kind.errorLine + p + ": " + error);
-    return std::nullopt;
-  }
+  // A new buffer per picture, of the picture's own size brought down to its drawn size.
+  texture = std::move(decoded.texture);
   return AppDetails{storeBaseURL + p, p, engine::SpriteOf(texture)};
 }
 
 engine::Routine CrossPromotionServerController::GetGroup() {
+  deadline_ = engine::Deadline::FromNow(engine::WebSettings::blockingTimeoutSeconds);
   const std::string& identifier = engine::Application::identifier();
   auto groupRequest = engine::WebRequest::Get(baseURL + controllerName + identifier);
   auto enableRequest = engine::WebRequest::Get(baseURL + controllerName2 + identifier);
+  groupRequest->SetDeadline(deadline_);
+  enableRequest->SetDeadline(deadline_);
   groupRequest->Send();
   co_await groupRequest;
   enableRequest->Send();
@@ -128,6 +166,7 @@ engine::Routine CrossPromotionServerController::GetGroup() {
 
 engine::Routine CrossPromotionServerController::GetJSON() {
   auto request = engine::WebRequest::Get(baseURL + packagesURL);
+  request->SetDeadline(deadline_);
   request->Send();
   co_await request;
   const std::optional<engine::JsonNode> list = TakeAppList(CrossPromotionAnswer::Of(*request));
@@ -156,14 +195,27 @@ engine::Routine CrossPromotionServerController::LoadInterstitials(engine::JsonNo
 
 engine::Routine CrossPromotionServerController::LoadPictures(engine::JsonNode jsonNode, PictureKind kind,
                                                              std::vector<AppDetails>& loaded) {
-  const std::vector<engine::JsonNode> items = jsonNode.Items();
+  const std::vector<engine::JsonNode> items = AppsTaken(jsonNode);
   for (const engine::JsonNode& item : items) {
     const std::optional<std::string> p = PackageToLoad(item, kind);
     if (!p) continue;
     auto request = engine::WebRequest::Get(PictureUrl(*p, kind));
+    // Past the fetch's deadline the request fails at once as timed out, without going out.
+    request->SetDeadline(deadline_);
     request->Send();
     co_await request;
-    if (std::optional<AppDetails> app = TakePicture(*p, kind, CrossPromotionAnswer::Of(*request))) loaded.push_back(std::move(*app));
+    // The body is moved, not copied: a large picture costs the main thread no copy.
+    CrossPromotionAnswer answer{request->isHttpError() || request->isNetworkError(), request->error(), request->TakeData()};
+    request.reset();
+    if (PictureFailed(kind, answer)) continue;
+    // Decoded off the main thread; the frame waits for it on the virtual clock, as for a download.
+    auto decode = engine::PictureDecode::Start(std::move(answer.data), FitOf(*p, kind), deadline_);
+    // A named wait, not a temporary of the co_await expression (see LoadIcons).
+    engine::Until decoded([decode] { return decode->EndIfPastDeadline(); });
+    co_await std::move(decoded);
+    engine::DecodedPicture picture{decode->texture(), decode->error()};
+    decode.reset();
+    if (std::optional<AppDetails> app = TakePicture(*p, kind, std::move(picture))) loaded.push_back(std::move(*app));
   }
 }
 
@@ -174,7 +226,7 @@ void CrossPromotionServerController::FetchWith(const Answerer& answer) {
   if (!TakeGroupAnswers(groupAnswer, enableAnswer)) return;
   const std::optional<engine::JsonNode> list = TakeAppList(answer(baseURL + packagesURL));
   if (!list) return;
-  const std::vector<engine::JsonNode> items = list->Items();
+  const std::vector<engine::JsonNode> items = AppsTaken(*list);
   // The two loads run side by side in the game; each notifies on its own, icons first here.
   const std::pair<PictureKind, sdks::Event<std::vector<AppDetails>>*> loads[] = {
       {IconKind(), &_onCrossPromoIconLoaded}, {InterstitialKind(), &_onInterstitialLoaded}};
@@ -183,7 +235,10 @@ void CrossPromotionServerController::FetchWith(const Answerer& answer) {
     for (const engine::JsonNode& item : items) {
       const std::optional<std::string> p = PackageToLoad(item, kind);
       if (!p) continue;
-      if (std::optional<AppDetails> app = TakePicture(*p, kind, answer(PictureUrl(*p, kind)))) loaded.push_back(std::move(*app));
+      const CrossPromotionAnswer picture = answer(PictureUrl(*p, kind));
+      if (PictureFailed(kind, picture)) continue;
+      if (std::optional<AppDetails> app = TakePicture(*p, kind, engine::DecodePicture(picture.data, FitOf(*p, kind))))
+        loaded.push_back(std::move(*app));
     }
     if (!loaded.empty() && notification->HasSubscribers()) notification->Raise(loaded);
   }

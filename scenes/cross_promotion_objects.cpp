@@ -18,6 +18,8 @@ namespace {
 constexpr int kIconCanvasOrder = 20;          // over the menus, under the wallet's panels
 constexpr int kInterstitialCanvasOrder = 40;  // over every scene's panels, under a test ad
 constexpr Vec2 kPanelSize{150, 150};
+constexpr Vec2 kIconButtonSize{130, 130};
+constexpr Vec2 kHousePictureSize{1040, 560};
 constexpr Color kBadgeRed{0.86f, 0.18f, 0.2f, 1};
 constexpr Color kHouseBackdrop{0.02f, 0.03f, 0.05f, 0.96f};
 
@@ -57,7 +59,7 @@ engine::GameObject& AddCrossPromotionIfMissing(engine::Scene& scene) {
 
   GameObject& root = scene.CreateObject(kCrossPromotionName);
   auto& icons = root.AddComponent<kavo::CrossPromoClientController>();
-  root.AddComponent<kavo::CrossPromotionServerController>();
+  auto& fetch = root.AddComponent<kavo::CrossPromotionServerController>();
   icons._crossPromoModel = CrossPromoPlacements();
 
   GameObject& canvas = root.CreateChild("crossPromoCanvas");
@@ -70,10 +72,13 @@ engine::GameObject& AddCrossPromotionIfMissing(engine::Scene& scene) {
                                       home.iconSize, Color{0, 0, 0, 0});
   icons._CrossPromoPannel = &panel;
 
-  engine::Button& button = engine::UiButton(panel, "OnClick", "", kMid, {}, {130, 130});
+  engine::Button& button = engine::UiButton(panel, "OnClick", "", kMid, {}, kIconButtonSize);
   // Until an icon arrives the button's image is off; then it shows the icon untinted.
   button.gameObject().GetComponent<engine::Image>()->color = Color::White();
-  button.gameObject().AddComponent<kavo::IconAnimation>();
+  const auto& pop = button.gameObject().AddComponent<kavo::IconAnimation>();
+  // The pictures are kept no larger than they are drawn: the icon at the top of its pop.
+  fetch.iconDrawnSize = kIconButtonSize * (1 + pop.growth);
+  fetch.interstitialDrawnSize = kHousePictureSize;
   icons._crossPromoBtn = &button;
 
   GameObject& badge = engine::UiPanel(panel, "_Bagde", kTopRight, {-18, 18}, {44, 28}, kBadgeRed);
@@ -93,7 +98,7 @@ void AddHouseInterstitialPanel(engine::GameObject& root, kavo::CrossPromoInterst
 
   GameObject& panel = engine::UiPanel(canvas, "_interstitialPanel", kMid, {}, kFullScreen, kHouseBackdrop);
   interstitial._interstitialPanel = &panel;
-  GameObject& picture = engine::UiPanel(panel, "_adImage", kMid, {0, -40}, {1040, 560});
+  GameObject& picture = engine::UiPanel(panel, "_adImage", kMid, {0, -40}, kHousePictureSize);
   interstitial._adImage = picture.GetComponent<engine::Image>();
   interstitial._installButton = &MenuButton(panel, "OnClick", "INSTALL", kBottom, {0, -50}, {320, 70}, kGo, {});
   MenuButton(panel, "hideInterstitial", "X", kTopRight, {-40, 40}, {56, 56}, kBack,

@@ -6,6 +6,7 @@
 #include "engine/app/main_thread_queue.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/picture_decode.h"
 #include "engine/ui/gui.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
@@ -45,8 +46,12 @@ Engine* Engine::TryCurrent() { return gCurrent; }
 // ---------------------------------------------------------------- the frame
 
 void Engine::Step(double unscaledSeconds) {
-  // On the virtual clock a download takes no game time: the frame waits for it (bounded).
-  if (WebSettings::holdFramesWhileInFlight) WebRequest::WaitForRequestsInFlight();
+  // On the virtual clock a download or a picture decode takes no game time: the frame waits for
+  // it (bounded), so its result lands at the same frame on any machine.
+  if (WebSettings::holdFramesWhileInFlight) {
+    WebRequest::WaitForRequestsInFlight();
+    PictureDecode::WaitForDecodesInFlight();
+  }
   time_.BeginFrame(unscaledSeconds);
   Input::BeginFrame();
   ApplySceneLoad();

@@ -50,8 +50,8 @@ bool LoadImage(Texture& texture, const std::vector<std::uint8_t>& bytes, std::st
     if (why == "size" && tooLargeSize) *tooLargeSize = {width, height};
     return false;
   }
-  texture.width = width;
-  texture.height = height;
+  texture.width = texture.sourceWidth = width;
+  texture.height = texture.sourceHeight = height;
   texture.pixels = std::move(pixels);
   return true;
 }

@@ -17,6 +17,9 @@ struct Texture {
   Color tint = Color::White();  // the colour the front end paints for this texture
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;  // RGBA, optional
+  // The size of the picture file the pixels were decoded from, before any scaling down; 0 for a
+  // texture that did not come from a file.
+  int sourceWidth = 0, sourceHeight = 0;
 };
 
 struct Material {

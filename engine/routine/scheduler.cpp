@@ -106,7 +106,7 @@ bool Scheduler::Ready(const detail::WaitState& w) const {
     case Kind::GameTime: return Time::time() >= w.until;
     case Kind::RealTime: return Time::unscaledTime() >= w.until;
     case Kind::Predicate: return !w.predicate || w.predicate();
-    case Kind::Request: return !w.request || w.request->isDone();
+    case Kind::Request: return !w.request || w.request->EndIfPastDeadline();
     case Kind::Child: return false;
   }
   return false;

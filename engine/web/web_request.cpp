@@ -26,6 +26,8 @@ std::string FormatSeconds(double seconds) {
   return out.str();
 }
 
+std::string TimedOutText(double boundSeconds) { return "Request timed out after " + FormatSeconds(Deadline::Sane(boundSeconds)) + " s"; }
+
 // Sent requests that may still be in flight, for WaitForRequestsInFlight. Weak: a request its
 // owner dropped is no longer waited for (its transfer was cancelled).
 std::vector<std::weak_ptr<WebRequest>>& InFlight() {
@@ -74,6 +76,10 @@ void WebRequest::Send() {
   sent_ = true;
   sentBound_ = WebSettings::blockingTimeoutSeconds;
   ForgetFinished();
+  if (deadline_ && deadline_->passed()) {
+    Apply(detail::ConnectionFailure(TimedOutText(deadline_->seconds)));
+    return;
+  }
   try {
     // The hand-over holds the request weakly: a request dropped by its owner is not kept alive
     // for a result nobody will read.
@@ -101,23 +107,43 @@ bool WebRequest::SendAndWait(double boundSeconds) {
   if (!sent_) Send();
   if (isDone() || !transfer_) return isDone();
   // A request that took over a prefetch counts its bound from when the prefetch was sent.
-  return WaitFrom(prefetched_ ? transfer_->startedAt() : std::chrono::steady_clock::now(), boundSeconds);
+  Deadline bound{prefetched_ ? transfer_->startedAt() : std::chrono::steady_clock::now(), Deadline::Sane(boundSeconds)};
+  if (deadline_ && deadline_->at() < bound.at()) bound = *deadline_;
+  return WaitWithin(bound);
 }
 
-bool WebRequest::WaitFrom(std::chrono::steady_clock::time_point start, double boundSeconds) {
+void WebRequest::SetDeadline(const Deadline& deadline) {
+  if (sent_) {
+    Log::Error("WebRequest::SetDeadline: " + url_ + " was already sent; its bound stays as it was");
+    return;
+  }
+  deadline_ = deadline;
+}
+
+bool WebRequest::EndIfPastDeadline() {
+  if (!isDone() && transfer_ && deadline_ && deadline_->passed()) {
+    TakeFinishedTransfer();  // it may have ended just before the look
+    if (!isDone()) EndAsTimedOut(*deadline_);
+  }
+  return isDone();
+}
+
+bool WebRequest::WaitWithin(const Deadline& bound) {
   if (isDone() || !transfer_) return isDone();
-  const double bound = std::isfinite(boundSeconds) ? std::clamp(boundSeconds, 0.0, 86'400.0) : 0.0;
-  // Rounded up, so the wait is never a hair shorter than the bound the caller named.
-  const auto deadline = start + std::chrono::ceil<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound));
-  if (auto outcome = transfer_->WaitUntil(deadline)) {
+  if (auto outcome = transfer_->WaitUntil(bound.at()))
     Apply(std::move(*outcome));
-  } else if (transfer_->Abandon()) {
+  else
+    EndAsTimedOut(bound);
+  return isDone();
+}
+
+void WebRequest::EndAsTimedOut(const Deadline& bound) {
+  if (transfer_->Abandon()) {
     detail::WakeTransferWorker();
-    Apply(detail::ConnectionFailure("Request timed out after " + FormatSeconds(bound) + " s"));
+    Apply(detail::ConnectionFailure(TimedOutText(bound.seconds)));
   } else {
     TakeFinishedTransfer();  // it ended just as the bound passed
   }
-  return isDone();
 }
 
 void WebRequest::WaitForRequestsInFlight() {
@@ -125,7 +151,8 @@ void WebRequest::WaitForRequestsInFlight() {
   const std::vector<std::weak_ptr<WebRequest>> now = InFlight();
   for (const auto& weak : now)
     if (auto request = weak.lock(); request && !request->isDone() && request->transfer_)
-      request->WaitFrom(request->transfer_->startedAt(), request->sentBound_);
+      request->WaitWithin(request->deadline_ ? *request->deadline_
+                                             : Deadline{request->transfer_->startedAt(), Deadline::Sane(request->sentBound_)});
   ForgetFinished();
 }
 

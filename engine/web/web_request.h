@@ -6,9 +6,12 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/time/deadline.h"
 #include "engine/web/web_result.h"
 
 namespace engine {
@@ -39,17 +42,29 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // MainThreadQueue that follows the end of the transfer. A second call logs an error and does
   // nothing.
   void Send();
+  // Bounds the request by `deadline` (shared with other requests of one job) instead of the
+  // bound in force when it is sent: a frame held for it, SendAndWait and a routine awaiting it
+  // all give up on it once the deadline passes, ending it as a connection error ("Request timed
+  // out after N s", N the deadline's seconds). Sent past its deadline, it ends so at once,
+  // without a transfer. Call before Send().
+  void SetDeadline(const Deadline& deadline);
+  // With a deadline that has passed while the request is in flight: abandons the transfer and
+  // ends the request as timed out. Returns isDone(). A routine awaiting the request calls it on
+  // every frame, so the deadline holds in the window too, where no frame waits for downloads.
+  bool EndIfPastDeadline();
+
   // Sends (unless sent already) and blocks until the transfer ends or `boundSeconds` pass. On
   // time-out the request ends as a connection error ("Request timed out after N s") and the
   // transfer is abandoned. Returns isDone(); no drain is needed. A request that took over a
-  // prefetch counts the bound from when the prefetch was sent.
+  // prefetch counts the bound from when the prefetch was sent; one with a deadline never waits
+  // past it.
   bool SendAndWait(double boundSeconds);
   // As above, bounded by WebSettings::blockingTimeoutSeconds.
   bool SendAndWait();
 
-  // Blocks until every request sent so far and still in flight is done, each bounded by the
-  // SendAndWait bound in force when it was sent, counted from when its transfer started (a
-  // request past its bound ends as a time-out there). The virtual clock calls it before each
+  // Blocks until every request sent so far and still in flight is done, each bounded by its
+  // deadline, or else by the SendAndWait bound in force when it was sent, counted from when its
+  // transfer started (a request past its bound ends as a time-out there). The virtual clock calls it before each
   // frame when WebSettings::holdFramesWhileInFlight is on, so downloads take no game time.
   static void WaitForRequestsInFlight();
   // How many sent requests are still in flight (owned by someone and not done).
@@ -66,6 +81,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   long responseCode() const { return responseCode_; }
   // The body of a success or a protocol error; empty after a connection error.
   const std::vector<std::uint8_t>& data() const { return data_; }
+  // The body moved out, for a caller that hands it on (data() is empty afterwards).
+  std::vector<std::uint8_t> TakeData() { return std::move(data_); }
   std::string text() const { return std::string(data_.begin(), data_.end()); }
   const std::string& url() const { return url_; }
 
@@ -73,8 +90,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   friend struct detail::Handover;
   void TakeFinishedTransfer();
   void Apply(detail::TransferOutcome&& outcome);
-  // Waits for the transfer until `boundSeconds` after `start`; a time-out ends the request.
-  bool WaitFrom(std::chrono::steady_clock::time_point start, double boundSeconds);
+  // Waits for the transfer until `bound` passes; a time-out ends the request.
+  bool WaitWithin(const Deadline& bound);
+  // Ends the request as timed out after `bound`, abandoning its transfer.
+  void EndAsTimedOut(const Deadline& bound);
 
   std::string url_;
   bool sent_ = false;
@@ -85,6 +104,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::shared_ptr<detail::Transfer> transfer_;
   bool prefetched_ = false;  // the transfer was sent by WebPrefetch
   double sentBound_ = 0;     // WebSettings::blockingTimeoutSeconds when sent
+  std::optional<Deadline> deadline_;
 };
 
 }  // namespace engine

@@ -16,8 +16,10 @@ struct WebSettings {
   // The whole transfer, redirects included.
   static inline double totalTimeoutSeconds = 60;
   // On the virtual clock (headless runs): a frame does not start while a request is in flight,
-  // each still bounded by blockingTimeoutSeconds (WebRequest::WaitForRequestsInFlight). Off in
-  // the window, where downloads run beside the frames.
+  // each still bounded by blockingTimeoutSeconds or its own deadline
+  // (WebRequest::WaitForRequestsInFlight), nor while a picture decode is, each bounded by its
+  // deadline (PictureDecode::WaitForDecodesInFlight). Off in the window, where downloads and
+  // decodes run beside the frames.
   static inline bool holdFramesWhileInFlight = false;
 };
 

@@ -4,6 +4,7 @@
 // player would see them, at the same game time on any machine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,51 @@ expect-active modeSelection_Panel yes
 )";
   const ScenarioRun run = RunScenario(script, "--offline");
   EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
+}
+
+// Group3 lists 300 apps whose pictures all get `answer`.
+void ServeThreeHundredApps(LoopbackServer& server, const LoopbackServer::Answer& answer) {
+  server.Set("/CrossPromotion/GroupsController.php", LoopbackServer::Body("Group3"));
+  server.Set("/CrossPromotion/EnableController.php", LoopbackServer::Body("1"));
+  std::string list = R"({"Group3":[)";
+  for (int i = 0; i < 300; ++i) {
+    const std::string package = "com.maker.app" + std::to_string(i);
+    list += (i ? ",\"" : "\"") + package + "\"";
+    server.Set("/CrossPromotion/Icons/" + package + ".png", answer);
+    server.Set("/CrossPromotion/Interstitials/" + package + ".jpg", answer);
+  }
+  server.Set("/CrossPromotion/MoreApps.json", LoopbackServer::Body(list + "]}"));
+}
+
+TEST(CrossPromotionProgramTest, ThreeHundredAppsWhosePicturesNeverAnswerDelayTheMenuByOneBoundAtMost) {
+  // Which lines come depends on how much of the bound the program's own start took, so only the
+  // menus are expected here; the fetch's lines are the fixture tests' business.
+  const std::string script = R"(seconds 3.1
+expect-scene MainMenu
+expect-active _CrossPromoPannel no
+)";
+  // The same run against pictures that are missing at once and against pictures that never
+  // answer: the difference is what the silent server cost, whatever the program's own pace.
+  const auto timedRun = [&](LoopbackServer& server) {
+    const auto start = std::chrono::steady_clock::now();
+    const ScenarioRun run = RunScenario(script, "--config-host " + server.Url("/") + " --http-timeout 2");
+    EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  LoopbackServer missing;
+  ASSERT_TRUE(missing.ok());
+  ServeThreeHundredApps(missing, LoopbackServer::Body("no such file", 404));
+  const double baseline = timedRun(missing);
+  LoopbackServer silent;
+  ASSERT_TRUE(silent.ok());
+  ServeThreeHundredApps(silent, LoopbackServer::Hang());
+  const double seconds = timedRun(silent);
+  std::printf("the scenario ran for %.2f s with 300 silent apps, %.2f s with missing pictures (bound 2 s)\n", seconds, baseline);
+  // One bound for the whole fetch (with room for two runs' pace to differ on a busy machine);
+  // one bound per picture would be ten minutes.
+  EXPECT_LT(seconds - baseline, 2 + 3.0) << "not one bound per picture";
+  EXPECT_EQ(silent.Hits("/CrossPromotion/Icons/com.maker.app1.png"), 0) << "sent past the bound, it never went out";
+  silent.Release();
 }
 
 }  // namespace

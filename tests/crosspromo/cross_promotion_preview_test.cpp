@@ -142,6 +142,26 @@ TEST(CrossPromotionPreviewTest, TheAppItselfIsNeverPromoted) {
   EXPECT_EQ(p.icons[1].package, "com.example.b");
 }
 
+TEST(CrossPromotionPreviewTest, TakesTheFirstAppsOfTheGroupAndTellsEachPicturesOwnSize) {
+  Content content;
+  std::string list = R"({"Group2": [)";
+  for (int i = 0; i < 25; ++i) {
+    const std::string app = "com.example.p" + std::to_string(i);
+    list += (i ? ",\"" : "\"") + app + "\"";
+    content.files["CrossPromotion/Icons/" + app + ".png"] = rescue::testing::PngOf(i == 0 ? 2048 : 8, 8, 0xff0000ff);
+    content.files["CrossPromotion/Interstitials/" + app + ".jpg"] = rescue::testing::JpegOf(16, 16, 0x00ff00ff);
+  }
+  content.files["CrossPromotion/MoreApps.json"] = list + "]}";
+  const CrossPromotionPreview p = PreviewCrossPromotion(kId, content.Answerer());
+  ASSERT_EQ(p.icons.size(), 20u);
+  EXPECT_EQ(p.icons.back().package, "com.example.p19");
+  EXPECT_EQ(p.interstitials.size(), 20u);
+  EXPECT_EQ(p.icons[0].width, 2048) << "the file's size, though the game keeps it at its drawn size";
+  EXPECT_TRUE(p.Logged("Group2 lists more than 20 apps; the first 20 are promoted, 5 left out: com.example.p20, "
+                       "com.example.p21, com.example.p22, com.example.p23, com.example.p24"));
+  for (const std::string& path : p.requested) EXPECT_EQ(path.find("com.example.p20"), std::string::npos) << path;
+}
+
 TEST(CrossPromotionPreviewTest, RefusesWhileAnEngineRuns) {
   engine::Engine running;
   Content content;

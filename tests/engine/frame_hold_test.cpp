@@ -3,8 +3,11 @@
 // answers costs one bound of real time and no game time beyond that frame.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 
+#include "engine/app/main_thread_queue.h"
 #include "engine/core/engine.h"
 #include "engine/time/time.h"
 #include "engine/web/web_request.h"
@@ -32,15 +35,16 @@ class FrameHoldTest : public rescue::testing::EngineTest {
   }
 
   // Starts a routine that sends a GET of `url`, awaits it, and notes the frame it resumed on.
-  void Fetch(const std::string& url) {
-    auto r = [](FrameHoldTest& t, std::string address) -> Routine {
+  void Fetch(const std::string& url, std::optional<engine::Deadline> deadline = std::nullopt) {
+    auto r = [](FrameHoldTest& t, std::string address, std::optional<engine::Deadline> bound) -> Routine {
       t.request = engine::WebRequest::Get(address);
+      if (bound) t.request->SetDeadline(*bound);
       t.request->Send();
       co_await t.request;
       t.resumedOnFrame = engine::Time::frameCount();
       t.resumedAtGameTime = engine::Time::time();
     };
-    host->StartRoutine(r(*this, url));
+    host->StartRoutine(r(*this, url, deadline));
   }
 
   Host* host = nullptr;
@@ -103,6 +107,50 @@ TEST_F(FrameHoldTest, ARequestItsOwnerDroppedIsNotWaitedFor) {
   }
   EXPECT_EQ(engine::WebRequest::InFlightCount(), 0);
   Frames(2);  // would take 30 s if the frame waited for it
+  server.Release();
+}
+
+// ---------------------------------------------------------------- a deadline shared by requests
+
+TEST_F(FrameHoldTest, RequestsSharingADeadlineHoldTheFramesForThatOneBoundInAll) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/first", LoopbackServer::Hang());
+  server.Set("/second", LoopbackServer::Hang());
+  WebSettings::blockingTimeoutSeconds = 30;  // each request's own bound; the shared one is shorter
+  const engine::Deadline shared = engine::Deadline::FromNow(0.3);
+  Fetch(server.Url("/first"), shared);
+  Frames(1);
+  ASSERT_TRUE(request->isDone());
+  EXPECT_EQ(request->error(), "Request timed out after 0.3 s");
+  const auto firstFrames = std::chrono::steady_clock::now() - shared.start;
+  EXPECT_GE(firstFrames, std::chrono::milliseconds(300));
+  EXPECT_LT(firstFrames, std::chrono::seconds(10)) << "not the requests' own 30 s";
+
+  // Sent past the deadline: it fails at once, and never reaches the server.
+  Fetch(server.Url("/second"), shared);
+  EXPECT_TRUE(request->isDone());
+  EXPECT_TRUE(request->isNetworkError());
+  EXPECT_EQ(request->error(), "Request timed out after 0.3 s");
+  EXPECT_TRUE(LogHas("GET " + server.Url("/second") + " failed: Request timed out after 0.3 s"));
+  Frames(1);
+  EXPECT_EQ(server.Hits("/second"), 0);
+  server.Release();
+}
+
+TEST_F(FrameHoldTest, WithoutTheHoldARoutineAwaitingARequestStillGivesUpAtItsDeadline) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/silent", LoopbackServer::Hang());
+  WebSettings::holdFramesWhileInFlight = false;
+  WebSettings::blockingTimeoutSeconds = 30;
+  Fetch(server.Url("/silent"), engine::Deadline::FromNow(0.2));
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (resumedOnFrame < 0 && std::chrono::steady_clock::now() < giveUp) {
+    engine::MainThreadQueue::Instance().WaitForWork(std::chrono::milliseconds(20));
+    Frames(1);
+  }
+  ASSERT_GE(resumedOnFrame, 0) << "the routine resumed";
+  EXPECT_TRUE(request->isNetworkError());
+  EXPECT_EQ(request->error(), "Request timed out after 0.2 s");
   server.Release();
 }
 

@@ -50,6 +50,18 @@ std::string NoisePng(int width, int height) {
   return out;
 }
 
+std::string NoiseJpeg(int width, int height) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+  std::uint32_t state = 67890;
+  for (auto& p : pixels) {
+    state = state * 1664525u + 1013904223u;
+    p = static_cast<unsigned char>(state >> 24);
+  }
+  std::string out;
+  stbi_write_jpg_to_func(Append, &out, width, height, 3, pixels.data(), 90);
+  return out;
+}
+
 std::string JpegOf(int width, int height, std::uint32_t rgba) {
   const auto pixels = Filled(width, height, rgba, 3);
   std::string out;
