@@ -327,7 +327,7 @@ TEST(CheckerTest, PicturesPastTheCheckersTimeAreReportedUnchecked) {
   GoodFolder good;
   const std::string bomb = rescue::testing::ScanBombJpeg(1024, 200);  // refused at scan 101, after some real work
   std::string list = "{\"Group1\": [";
-  for (int i = 0; i < 30; ++i) {  // far more than 0.2 s of decoding on any machine
+  for (int i = 0; i < 20; ++i) {  // the most a group promotes; far more than 0.2 s of decoding on any machine
     const std::string app = "com.example.heavy" + std::to_string(i);
     list += (i ? ", \"" : "\"") + app + "\"";
     good.folder.Write("CrossPromotion/Icons/" + app + ".png", PngPicture(16, 16));
@@ -344,7 +344,7 @@ TEST(CheckerTest, PicturesPastTheCheckersTimeAreReportedUnchecked) {
   EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/Interstitials/com.example.heavy0.jpg: would not load: the game logs \"the picture "
                               "does not decode (more than 100 scans)\": the game would skip this app"))
       << run.output;
-  EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/Interstitials/com.example.heavy29.jpg: not checked: the pictures before it used up "
+  EXPECT_TRUE(Has(run.output, "FAIL CrossPromotion/Interstitials/com.example.heavy19.jpg: not checked: the pictures before it used up "
                               "the 0.2 s of CPU time the checker gives one identifier's pictures"))
       << run.output;
   EXPECT_FALSE(Has(run.output, "gives no interstitial picture that would load")) << run.output;
