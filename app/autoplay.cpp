@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "game/constant.h"
+#include "kits/autopilot/autopilot.h"
 #include "scenes/autoplay_mission.h"
 
 namespace rescue::app {
@@ -14,6 +15,7 @@ int RunAutoplay(engine::Engine& engine, const Options& o) {
   run.mode = o.mode.value_or(Constant::SelectedMode);
   run.level = o.level.value_or(1);
   run.frameSeconds = o.frameTime;
+  run.driver = o.keysDriver ? kits::Autopilot::Driver::Keys : kits::Autopilot::Driver::Axes;
   if (run.mode != 0 && run.mode != 1) {
     std::fprintf(stderr, "rescue: --mode must be 0 (rescue vehicle) or 1 (helicopter), not %d\n", run.mode);
     return 2;

@@ -32,6 +32,8 @@ const char* UsageText() {
   --script FILE           run a scenario file (with --headless); exit 0 when every expectation holds
   --autoplay              let the autopilot play one mission: headless, exit 0 on completion;
                           in the window, watch it play
+  --driver D              how the autopilot plays: axes (default), or keys (arrows only, pressed
+                          and released, reacting 0.2 s late: what a person can do)
   --mode M --level N      the mission to play (mode 0: rescue vehicle, 1: helicopter)
   --scene NAME            the scene to start in (KavoDemo: the maker's package demo)
   --seconds S             length of a plain headless run (default 10, at most 86400)
@@ -92,6 +94,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (a == "--identifier") o.identifier = v;
       if (a == "--scene") o.scene = v;
       if (a == "--screenshot") o.screenshot = v;
+    } else if (a == "--driver") {
+      if (!value(v)) return std::nullopt;
+      if (v != "axes" && v != "keys") {
+        error = "--driver must be axes or keys, not " + v;
+        return std::nullopt;
+      }
+      o.keysDriver = v == "keys";
     } else if (a == "--platform") {
       if (!value(v)) return std::nullopt;
       if (v != "linux" && v != "android" && v != "web") {

@@ -15,6 +15,7 @@ struct Options {
   std::string platform = "linux";
   double httpTimeout = 4.0;
   bool autoplay = false;
+  bool keysDriver = false;  // --driver keys: the autopilot plays with digital keys and a person's reaction time
   std::optional<int> mode;
   std::optional<int> level;
   std::optional<std::string> scene;

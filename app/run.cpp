@@ -191,7 +191,10 @@ int RunWindow(engine::Engine& engine, const Options& o) {
     if (o.adsDebugger) window->OpenDebugger();
     ApplySelection(o);
     // With --autoplay the window shows the autopilot playing the mission.
-    if (o.autoplay) kits::Autopilot::SetEnabled(true);
+    if (o.autoplay) {
+      kits::Autopilot::SetDriver(o.keysDriver ? kits::Autopilot::Driver::Keys : kits::Autopilot::Driver::Axes);
+      kits::Autopilot::SetEnabled(true);
+    }
     if (!OpenFirstScene(engine, o)) return 1;
     const double start = engine::Time::unscaledTime();
     std::optional<frontend::FileWrite> shot;

@@ -15,6 +15,7 @@ std::optional<engine::Key> KeyForScancode(SDL_Scancode scancode) {
     case SDL_SCANCODE_D: return Key::D;
     case SDL_SCANCODE_SPACE: return Key::Space;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_E: return Key::E;
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Return;
     default: return std::nullopt;

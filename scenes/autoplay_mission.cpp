@@ -38,6 +38,7 @@ MissionResult PlayMissionWithAutopilot(engine::Engine& engine, const MissionRun&
   }
   SelectMissionDirectly(run.mode, run.level);
   engine::Time::SetTimeScale(1);
+  kits::Autopilot::SetDriver(run.driver);
   kits::Autopilot::SetEnabled(true);
   engine.LoadScene(kEnvScene);
 

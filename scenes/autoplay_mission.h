@@ -5,6 +5,8 @@
 // and frames run on the virtual clock until the complete panel or game over shows.
 #include <string>
 
+#include "kits/autopilot/autopilot.h"
+
 namespace engine {
 class Engine;
 }
@@ -30,6 +32,8 @@ struct MissionRun {
   // Unscaled seconds the run may take to start the level, and beyond the level's countdown,
   // before it gives up.
   double graceSeconds = 120;
+  // The analogue autopilot, or the key driver that plays as a person can.
+  kits::Autopilot::Driver driver = kits::Autopilot::Driver::Axes;
 };
 
 // Needs "Env" registered with `engine` and a stored-settings store bound. Leaves the autopilot

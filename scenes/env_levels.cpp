@@ -53,9 +53,6 @@ engine::BoxCollider& Zone(GameObject& o, float width, float depth) {
 // The player's own colour on top of the chosen paint: a glow, a roof light bar and a bonnet
 // stripe that no traffic car has.
 constexpr Color kPlayerAccent{1, 0.42f, 0.08f, 1};
-// Rounded corners on the car's body: a glancing touch of a wall or another car slides off.
-constexpr float kCarCorner = 0.6f;
-constexpr float kPlayerTurnSpeed = 2;
 
 // A car or helicopter in the mode's shared paint.
 engine::ShapeRenderer& PaintVehicle(GameObject& o, int mode, const VehicleMaterials& materials) {
@@ -69,9 +66,8 @@ engine::ShapeRenderer& PaintVehicle(GameObject& o, int mode, const VehicleMateri
 GameObject& Vehicle(GameObject& level, int mode, const LevelData& data, const EnvUi& ui, const VehicleMaterials& materials) {
   GameObject& player = Placed(level, "player", data.vehicle);
   if (mode == 0) {
-    // A new player points the car the right way before it gathers speed.
-    kits::CarController::AddTo(player).minTurnSpeed = kPlayerTurnSpeed;
-    if (auto* body = player.GetComponent<engine::BoxCollider>()) body->cornerRadius = kCarCorner;
+    // The kit's car as it comes: rounded corners, and a pedal points it from a standstill.
+    kits::CarController::AddTo(player);
   } else {
     kits::HeliController::AddTo(player).controlCanvas = ui.heliCanvas;
     player.AddComponent<HeliHeight>();

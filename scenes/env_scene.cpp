@@ -1,16 +1,20 @@
 #include "scenes/env_scene.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/settings/prefs.h"
+#include "engine/ui/ui.h"
 #include "game/ball_controller.h"
 #include "game/constant.h"
 #include "game/level_manager.h"
 #include "game/pause.h"
 #include "game/pref_keys.h"
+#include "game/shared_names.h"
 #include "kits/autopilot/autopilot.h"
+#include "kits/camera/follow_camera.h"
 #include "kits/layers.h"
 #include "kits/minimap/mini_map.h"
 #include "kits/traffic/traffic_spawner.h"
@@ -62,14 +66,40 @@ void Balls(engine::Scene& scene) {
 
 // The mini-map follows the vehicle of the level played ("LevelNo", which the level set-up keeps
 // in step), among the vehicles of the mode being played.
-void AddMiniMap(const EnvLevels& mode0, const EnvLevels& mode1, LevelManager& levels) {
+// Where the HUD's top bar ends on the canvas (scenes/env_ui.cpp).
+constexpr float kHudBarBottom = 80;
+
+kits::MiniMap& AddMiniMap(const EnvLevels& mode0, const EnvLevels& mode1, LevelManager& levels) {
   kits::MiniMap& map = kits::MiniMap::Create(nullptr, "MiniMap");
+  // Drawn with the world, under the UI canvas: an open panel's backdrop dims it with the rest,
+  // and it sits below the HUD's top bar rather than under it.
+  map.gameObject().GetComponent<engine::Canvas>()->sortOrder = -1;
+  if (engine::GameObject* panel = map.gameObject().FindChild("MapPanel"))
+    if (auto* r = panel->GetComponent<engine::RectTransform>()) r->anchoredPosition.y = kHudBarBottom + 10 + map.panelSize / 2;
   map.markers = Constant::SelectedMode == 0 ? mode0.vehicles : mode1.vehicles;
   map.index = Constant::LevelIndex(engine::Prefs::GetInt(keys::kLevelNo, 0));
   map.worldRadius = 80;
   auto& follow = map.gameObject().AddComponent<MiniMapLevel>();
   follow.levels = &levels;
   follow.map = &map;
+  return map;
+}
+
+// The vehicle cameras keep the vehicle and the current checkpoint out from under the HUD: the
+// top bar, the hint lines, the mission's name, the mini-map and the on-screen pads.
+void KeepHudClear(const std::vector<GameObject*>& cameras, const EnvUi& ui, GameObject& uiRoot, kits::MiniMap& map) {
+  std::vector<engine::Ref<GameObject>> covers;
+  for (const char* name : {"hud", "hintLine", "levelName", "animationbtn"})
+    if (GameObject* o = uiRoot.FindChild(name)) covers.push_back(o);
+  if (GameObject* panel = map.gameObject().FindChild("MapPanel")) covers.push_back(panel);
+  for (GameObject* canvas : {ui.rccCanvas, ui.heliCanvas})
+    if (canvas)
+      for (int i = 0; i < canvas->ChildCount(); ++i) covers.push_back(canvas->Child(i));
+  for (GameObject* camera : cameras)
+    if (auto* follow = camera ? camera->GetComponent<kits::FollowCamera>() : nullptr) {
+      follow->keepClearOf = covers;
+      follow->goalTag = names::kTagCheckPoint;
+    }
 }
 
 }  // namespace
@@ -114,7 +144,9 @@ void BuildEnvScene(engine::Scene& scene) {
   levels.LevelList = mode0.levels;
   levels.LevelsList2 = mode1.levels;
 
-  AddMiniMap(mode0, mode1, levels);
+  kits::MiniMap& map = AddMiniMap(mode0, mode1, levels);
+  KeepHudClear(mode0.cameras, ui, ui.pause->gameObject(), map);
+  KeepHudClear(mode1.cameras, ui, ui.pause->gameObject(), map);
 
   scene.CreateObject("Autopilot").AddComponent<kits::Autopilot>();
   auto& director = scene.CreateObject("AutoplayDirector").AddComponent<AutoplayDirector>();

@@ -16,6 +16,7 @@
 #include "scenes/back_key.h"
 #include "scenes/complete_panel_stars.h"
 #include "scenes/hud_counters.h"
+#include "scenes/mission_guide.h"
 #include "scenes/settings_ui.h"
 #include "scenes/ui_art.h"
 
@@ -38,6 +39,10 @@ constexpr Color kPanelColor{0.1f, 0.12f, 0.16f, 1};
 constexpr Color kBackdropColor{0.02f, 0.03f, 0.05f, 0.6f};
 constexpr Color kStarColor{1, 1, 1, 1};  // the star picture has its own gold
 constexpr Color kEmptyStarColor{0.22f, 0.24f, 0.3f, 1};
+// The hint line under the HUD's top bar (which ends at 80).
+constexpr float kHintY = 104;
+constexpr float kHintWidth = 640;
+constexpr float kHintHeight = 34;
 
 // A panel, hidden until its operation shows it: the named object is a backdrop over the whole
 // canvas that dims the game and catches every click meant for the HUD beneath (so PAUSE cannot
@@ -109,13 +114,19 @@ void BuildHud(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& o
                                if (GameController_* controller = levels->gameController.Get()) controller->ClickEvent();
                            }).gameObject();
   clickEvent.SetActive(false);
-  // The first hint; hidden for good once the first checkpoint result comes in.
+  // The hint line follows the mission (MissionGuide); the mission's name sits at its left.
+  GameObject& hintLine = engine::UiPanel(ui, "hintLine", kTop, {0, kHintY}, {kHintWidth, kHintHeight}, {0, 0, 0, 0.55f});
+  out.hintText = &engine::UiText(hintLine, "Text", "", kMid, {}, {kHintWidth, kHintHeight}, 22);
+  GameObject& levelName = engine::UiPanel(ui, "levelName", kTopLeft, {130, kHintY}, {220, kHintHeight}, {0, 0, 0, 0.55f});
+  out.levelText = &engine::UiText(levelName, "Text", "", kMid, {}, {220, kHintHeight}, 20);
+  // The first hint, under the hint line; hidden for good once the first checkpoint result
+  // comes in.
   const bool flying = Constant::SelectedMode == 1;
-  GameObject& hint = engine::UiPanel(ui, "animationbtn", kTop, {0, 104}, {760, 34}, {0, 0, 0, 0.45f});
+  GameObject& hint = engine::UiPanel(ui, "animationbtn", kTop, {0, kHintY + kHintHeight / 2 + 15}, {kHintWidth, 28},
+                                     {0, 0, 0, 0.4f});
   engine::UiText(hint, "Text",
-                 flying ? "Get to your helicopter, then hover over each landing zone for 3 seconds"
-                        : "Get to your vehicle, then park in each checkpoint for 3 seconds",
-                 kMid, {}, {760, 34}, 20);
+                 flying ? "Hover over each landing zone for 3 seconds" : "Park in each checkpoint for 3 seconds",
+                 kMid, {}, {kHintWidth, 28}, 18);
   out.animationbtn = &hint;
 }
 
@@ -131,6 +142,7 @@ void BuildControls(GameObject& ui, Pause& pause, EnvUi& out) {
 
 void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi& out) {
   pause.objectiveWait = &Panel(ui, "objectiveWait", "MISSION");
+  out.missionName = &Line(*pause.objectiveWait, "missionName", "", 105, 26);
   pause.storyText = &Line(*pause.objectiveWait, "storyText", "", 150, 28);
   const bool flying = Constant::SelectedMode == 1;
   Line(*pause.objectiveWait, "howTo",
@@ -141,6 +153,7 @@ void BuildPanels(GameObject& ui, Pause& pause, SwitchControlls_& controls, EnvUi
        flying ? "Arrows or W A S D walk and fly, Space brakes."
               : "Arrows or W A S D walk and drive, Space brakes.",
        262, 20);
+  out.briefing = &Line(*pause.objectiveWait, "briefing", "", 300, 22);
   out.objectiveButton = &Bottom(*pause.objectiveWait, "ObjectiveWait_Off", "START", 0, 1, Call(pause, &Pause::ObjectiveWait_Off));
 
   pause.pausePanel = &Panel(ui, "pausePanel", "PAUSED");
@@ -273,6 +286,11 @@ EnvUi BuildEnvUi(engine::Scene& scene, GameObject* isCamEnable) {
     counters.figures.push_back(figure);
   for (const char* label : {"checkpointsOf", "timeLabel", "patientsLabel", "checkpointsLabel"})
     if (GameObject* o = ui.FindChild("hud")->FindChild(label)) counters.figures.push_back(o);
+  auto& guide = ui.AddComponent<MissionGuide>();
+  guide.levelText = out.levelText;
+  guide.missionName = out.missionName;
+  guide.briefing = out.briefing;
+  guide.hintText = out.hintText;
   AddBackKey(ui, pause, controls, out);
   return out;
 }

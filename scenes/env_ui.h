@@ -22,6 +22,12 @@ struct EnvUi {
   engine::GameObject* img2 = nullptr;
   engine::GameObject* img3 = nullptr;
   engine::GameObject* animationbtn = nullptr;
+  // What MissionGuide writes: the hint line and the mission's name on the HUD, the mission's
+  // name and its checkpoints and time on the briefing.
+  engine::Text* hintText = nullptr;
+  engine::Text* levelText = nullptr;
+  engine::Text* missionName = nullptr;
+  engine::Text* briefing = nullptr;
   // The kit canvases that the level set-up switches: the car's under `controllerDisable`, the
   // helicopter's under `helicopterCanvas`, so a panel that hides the mode's controls also stops
   // the helicopter, and closing it never shows a vehicle's controls to a player still on foot.

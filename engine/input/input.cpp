@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
-constexpr const char* kNames[kKeys] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space", "Escape", "Return"};
+constexpr const char* kNames[kKeys] = {"Up", "Down", "Left", "Right", "W", "A", "S", "D", "Space", "Escape", "Return", "E"};
 
 struct InputState {
   std::array<bool, kKeys> fed{};      // as fed since the last frame start

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, Count };
+enum class Key { Up, Down, Left, Right, W, A, S, D, Space, Escape, Return, E, Count };
 
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key key);

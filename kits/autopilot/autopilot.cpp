@@ -24,6 +24,7 @@ using engine::Vec3;
 
 namespace {
 bool gEnabled = false;
+Autopilot::Driver gDriver = Autopilot::Driver::Axes;
 
 constexpr float kGoalRefreshSeconds = 0.25f;
 constexpr float kGoalMovedReplan = 2;   // a goal that moved this far gets a new route
@@ -55,6 +56,14 @@ void Autopilot::SetEnabled(bool on) {
 
 bool Autopilot::IsEnabled() { return gEnabled; }
 
+void Autopilot::SetDriver(Driver driver) {
+  if (driver == gDriver) return;
+  gDriver = driver;
+  engine::Log::Info(driver == Driver::Keys ? "Autopilot: driving with the keys" : "Autopilot: driving with the axes");
+}
+
+Autopilot::Driver Autopilot::driver() { return gDriver; }
+
 void Autopilot::SetState(Mode mode, const std::string& line) {
   mode_ = mode;
   if (line == stateLine_) return;
@@ -63,8 +72,14 @@ void Autopilot::SetState(Mode mode, const std::string& line) {
 }
 
 void Autopilot::Feed(float horizontal, float vertical) {
-  engine::Input::SetVirtualAxis("Horizontal", std::clamp(horizontal, -1.0f, 1.0f));
-  engine::Input::SetVirtualAxis("Vertical", std::clamp(vertical, -1.0f, 1.0f));
+  horizontal = std::clamp(horizontal, -1.0f, 1.0f);
+  vertical = std::clamp(vertical, -1.0f, 1.0f);
+  if (gDriver == Driver::Keys) {
+    fingers_.Ask(engine::Time::unscaledTime(), horizontal, vertical);
+  } else {
+    engine::Input::SetVirtualAxis("Horizontal", horizontal);
+    engine::Input::SetVirtualAxis("Vertical", vertical);
+  }
   feeding_ = true;
 }
 
@@ -73,6 +88,7 @@ void Autopilot::Release() {
   if (!feeding_) return;
   engine::Input::SetVirtualAxis("Horizontal", 0);
   engine::Input::SetVirtualAxis("Vertical", 0);
+  fingers_.LetGo();
   feeding_ = false;
 }
 
@@ -160,6 +176,7 @@ void Autopilot::Update() {
     Feed(0, 0);
     SetState(Mode::Idle, "Autopilot: nothing to control");
   }
+  if (gDriver == Driver::Keys) fingers_.Play(engine::Time::unscaledTime(), engine::Time::unscaledDeltaTime());
 }
 
 // ---------------------------------------------------------------- on foot

@@ -5,7 +5,9 @@
 // "CheckPoint"), slows down, stops inside it and waits there until the checkpoint goes away; in
 // the helicopter it flies straight to the checkpoint and hovers over it. Stuck with no
 // progress for a few seconds, it backs up and plans again. One switch for the whole program
-// (SetEnabled), so a scenario command or a test turns it on whatever scene is loaded.
+// (SetEnabled), so a scenario command or a test turns it on whatever scene is loaded. With the
+// key driver (SetDriver) it plays the same way with the arrow keys only, pressed and released
+// like a person's fingers and a fifth of a second late: the measure of whether a person can.
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "kits/autopilot/key_fingers.h"
 #include "kits/autopilot/route.h"
 #include "kits/common/ground_math.h"
 
@@ -26,6 +29,10 @@ class Autopilot : public engine::Component {
  public:
   static void SetEnabled(bool on);
   static bool IsEnabled();
+  // Analogue axes, or digital keys with a person's reaction time; one setting for the program.
+  enum class Driver { Axes, Keys };
+  static void SetDriver(Driver driver);
+  static Driver driver();
 
   float cruiseSpeed = 12;
   float cornerSpeed = 5;       // through a right-angle turn
@@ -65,6 +72,7 @@ class Autopilot : public engine::Component {
   Mode mode_ = Mode::Off;
   std::string stateLine_;
   bool feeding_ = false;
+  KeyFingers fingers_;
 
   engine::Ref<engine::GameObject> goal_;
   float goalAge_ = 1e9f;

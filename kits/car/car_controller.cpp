@@ -18,6 +18,15 @@ namespace {
 // Moves `v` towards zero by at most `step`, never past it.
 float TowardZero(float v, float step) { return v > 0 ? std::max(0.0f, v - step) : std::min(0.0f, v + step); }
 constexpr float kStandstill = 0.5f;  // below this a pedal against the motion changes direction
+constexpr float kCorner = 0.6f;      // rounded body corners: a glancing touch slides off
+// A change of velocity within one step that only a contact explains, and how many steps a wall
+// is remembered after its last push (sliding along it, the car no longer pushes into it).
+constexpr float kWallPush = 0.05f;
+constexpr int kWallMemory = 6;
+// Steeper than this the car meets the wall head on: no side to slide to, the player steers or
+// backs off.
+constexpr float kHeadOn = 80;
+constexpr float kMaxAlignRate = 360;
 }  // namespace
 
 CarController& CarController::AddTo(engine::GameObject& car) {
@@ -27,6 +36,7 @@ CarController& CarController::AddTo(engine::GameObject& car) {
   body.angularDrag = 2;
   auto& box = car.AddComponent<engine::BoxCollider>();
   box.size = {2, 1, 4.2f};
+  box.cornerRadius = kCorner;
   return car.AddComponent<CarController>();
 }
 
@@ -60,6 +70,17 @@ float CarController::MaxYawRate(float forwardSpeed) const {
   return std::abs(forwardSpeed) * std::tan(steer * engine::kDegToRad) / std::max(0.1f, wheelBase) * engine::kRadToDeg;
 }
 
+engine::Vec3 CarController::WallNormal(Vec3 velocity) {
+  const Vec3 push = Flat(velocity - setVelocity_);
+  if (Length2(push) > kWallPush) {
+    wallNormal_ = Normalized2(push);
+    wallAge_ = 0;
+  } else {
+    ++wallAge_;
+  }
+  return wallAge_ <= kWallMemory ? wallNormal_ : Vec3{};
+}
+
 void CarController::FixedUpdate() {
   engine::Rigidbody* rb = Body();
   if (!rb) return;
@@ -74,6 +95,16 @@ void CarController::FixedUpdate() {
   float along = Dot2(v, forward);
   float sideways = Dot2(v, right);
 
+  // Leaning on a wall at a slant, the car keeps the speed the wall left it along the wall (rather
+  // than only its share along the nose, lost again at every step) and the nose swings along it.
+  const Vec3 wall = WallNormal(v);
+  const float travelSign = (along != 0 ? along : throttle_) < 0 ? -1.0f : 1.0f;
+  const Vec3 travel = forward * travelSign;
+  const Vec3 alongWall = Normalized2(travel - wall * Dot2(travel, wall));
+  const float slant = DeltaAngle(YawOf(travel), YawOf(alongWall));
+  const bool sliding = Length2(wall) > 0 && Dot2(travel, wall) < -0.05f && std::abs(slant) < kHeadOn;
+  if (sliding) along = travelSign * std::max(0.0f, Dot2(v, alongWall));
+
   if (throttle_ > 0) {
     along = along < -kStandstill ? TowardZero(along, brakeDeceleration * throttle_ * dt)
                                  : along + acceleration * throttle_ * dt;
@@ -87,12 +118,15 @@ void CarController::FixedUpdate() {
   if (canControl && engine::Input::GetKey(engine::Key::Space)) along = TowardZero(along, brakeDeceleration * dt);
   along = std::clamp(along, -maxReverseSpeed, maxSpeed);
   sideways *= 1 - std::clamp(lateralGrip, 0.0f, 1.0f);
-  rb->SetVelocity(forward * along + right * sideways);
+  const bool stillSliding = sliding && along * travelSign > 0;
+  setVelocity_ = stillSliding ? alongWall * std::abs(along) : forward * along + right * sideways;
+  rb->SetVelocity(setVelocity_);
 
   // A bicycle model: the turn rate follows the wheels' angle and the speed, and flips in reverse.
   float turnSpeed = along;
   if (throttle_ != 0 && std::abs(along) < minTurnSpeed) turnSpeed = throttle_ > 0 ? minTurnSpeed : -minTurnSpeed;
-  const float yawRate = MaxYawRate(turnSpeed) * steer_ * (turnSpeed < 0 ? -1.0f : 1.0f);
+  float yawRate = MaxYawRate(turnSpeed) * steer_ * (turnSpeed < 0 ? -1.0f : 1.0f);
+  if (stillSliding) yawRate += std::clamp(slant * wallAlignRate, -kMaxAlignRate, kMaxAlignRate);
   rb->SetAngularVelocity(yawRate);
 }
 

@@ -64,6 +64,7 @@ void TrafficSpawner::Start() { rng_ = seed ? seed : 1; }
 void TrafficSpawner::CollectBodies() {
   bodies_.clear();
   bodiesAge_ = 0;
+  view_ = engine::Camera::Main();
   for (engine::Rigidbody* rb : engine::Engine::Current().FindObjectsOfType<engine::Rigidbody>()) {
     const engine::GameObject& o = rb->gameObject();
     if (rb->bodyType == engine::BodyType::Static || o.GetComponent<TrafficCar>()) continue;
@@ -139,7 +140,9 @@ void TrafficSpawner::ClearStuckCars(float dt) {
   if (PlayerWalker* w = PlayerWalker::Active()) watchers.push_back(w->transform().position());
   if (CarController* c = CarController::Controlled()) watchers.push_back(c->transform().position());
   if (HeliController* h = HeliController::Flying()) watchers.push_back(h->transform().position());
-  if (engine::Camera* cam = engine::Camera::Main()) watchers.push_back(cam->transform().position());
+  engine::Camera* cam = view_.Get();
+  if (!cam || !cam->enabled() || !cam->gameObject().activeInHierarchy()) cam = (view_ = engine::Camera::Main()).Get();
+  if (cam) watchers.push_back(cam->transform().position());
   std::vector<Progress> kept;
   kept.reserve(cars_.size());
   for (auto& r : cars_) {

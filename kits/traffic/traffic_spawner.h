@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render.h"
 #include "kits/traffic/traffic_car.h"
 
 namespace kits {
@@ -60,6 +61,8 @@ class TrafficSpawner : public engine::Component {
   };
   std::vector<Body> bodies_;  // moving bodies that are not traffic, refreshed now and then
   float bodiesAge_ = 1e9f;
+  // The view, looked up with the bodies: finding the main camera walks the whole scene.
+  engine::Ref<engine::Camera> view_;
   std::vector<TrafficObstacle> obstacles_;
   JunctionClaims junctions_;
   std::uint32_t rng_ = 1;

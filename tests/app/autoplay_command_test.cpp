@@ -53,6 +53,14 @@ TEST_F(AutoplayCommandTest, ACompletedMissionPrintsItsResultAndExitsZero) {
   EXPECT_NE(run.out.find(" s left, 100 cash paid"), std::string::npos) << run.out;
 }
 
+// The key driver plays the same mission with the arrows and prints the same line.
+TEST_F(AutoplayCommandTest, TheKeyDriverPrintsTheSameResultLine) {
+  const CommandRun run = Rescue("--driver keys --mode 1 --level 1");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("Autopilot: driving with the keys"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Mission complete: mode 1 level 1, 3 stars, "), std::string::npos) << run.out;
+}
+
 // In-process, with a level table whose first level gives three seconds: the autopilot cannot
 // even reach the vehicle, the countdown runs out and the command reports the failure.
 TEST_F(AutoplayCommandTest, AMissionEndingInGameOverPrintsWhyAndExitsOne) {

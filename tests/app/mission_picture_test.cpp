@@ -115,8 +115,8 @@ TEST_F(MissionPictureTest, ParkingShowsTheMarkerRedTheRingLitAndThePlayerOnTheMa
   // The camera follows the parked car, so the marker is round the middle of the window.
   EXPECT_TRUE(Shows(parking, 560, 280, 720, 440, kMarkerRed, 30));
   EXPECT_TRUE(Shows(parking, 560, 280, 720, 440, kRingLit, 20));
-  // The mini-map in the top right corner, its player arrow in the middle.
-  EXPECT_TRUE(Shows(parking, 1155, 95, 1185, 125, kMapPlayer, 20));
+  // The mini-map in the top right corner under the HUD's top bar, its player arrow in the middle.
+  EXPECT_TRUE(Shows(parking, 1155, 175, 1185, 205, kMapPlayer, 20));
 }
 
 // The main menu painted headless: the green PLAY button in the middle with its caption, and the

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--frame-time", "abc"}, "--frame-time needs a positive number, not abc"},
                       BadCase{{"--mode", "1.5"}, "--mode needs a whole number, not 1.5"},
                       BadCase{{"--platform", "ios"}, "--platform must be linux, android or web, not ios"},
+                      BadCase{{"--driver", "feet"}, "--driver must be axes or keys, not feet"},
                       BadCase{{"--bogus"}, "unknown option --bogus"},
                       BadCase{{"--script", "a", "--autoplay"}, "--script and --autoplay do not go together"},
                       // Lengths that would hold the program for ever.

@@ -17,6 +17,7 @@ const std::map<SDL_Scancode, Key>& GameKeys() {
       {SDL_SCANCODE_RIGHT, Key::Right},   {SDL_SCANCODE_W, Key::W},            {SDL_SCANCODE_A, Key::A},
       {SDL_SCANCODE_S, Key::S},           {SDL_SCANCODE_D, Key::D},            {SDL_SCANCODE_SPACE, Key::Space},
       {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_RETURN, Key::Return}, {SDL_SCANCODE_KP_ENTER, Key::Return},
+      {SDL_SCANCODE_E, Key::E},
   };
   return keys;
 }

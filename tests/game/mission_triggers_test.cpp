@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/time/time.h"
 #include "game/followarrow.h"
@@ -97,6 +98,68 @@ TEST_F(VehicleEntryTest, OtherZonesAndAMissingLevelSetUpChangeNothingButTheEntry
   Frames(2);
   EXPECT_FALSE(entry.activeSelf());
   EXPECT_TRUE(LogHas("no LevelManager to hand control to"));
+}
+
+// The player on foot gets in by touching the vehicle itself, anywhere on its body, as well as by
+// the entry zone; something else with a body touched does nothing.
+TEST_F(VehicleEntryTest, TouchingTheVehicleAnywhereEntersIt) {
+  struct Case {
+    int mode;
+    Vec3 side;  // where the player comes from, off the vehicle's centre
+  } cases[] = {{0, {0, 0, -1}}, {0, {0, 0, 1}}, {0, {1, 0, 0}}, {1, {-1, 0, 0}}, {1, {0.7f, 0, 0.7f}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << k.mode << " from " << k.side.x << "," << k.side.z);
+    StartWithTriggers(k.mode, 2);
+    GameObject& walker = AddWalker(k.mode, kAway + k.side * 6);
+    const std::string tag(k.mode == 0 ? names::kTagEnterCar : names::kTagEnterHeli);
+    GameObject& entry = AddZone("vehicleEntry", tag, {0, 0, 30}, true, {2, 1, 2});
+    GameObject& stranger = AddZone("parkedCar", "Untagged", kAway + Vec3{0, 0, 12}, false, {2, 1, 4});
+    stranger.AddComponent<engine::Rigidbody>();
+    Frames(1);
+    walker.transform.SetPosition(kAway + Vec3{0, 0, 12} + Vec3{1.6f, 0, 0});
+    Frames(3);
+    EXPECT_TRUE(entry.activeSelf()) << "another body is not the vehicle";
+    walker.transform.SetPosition(kAway + k.side * 0.8f);
+    Frames(3);
+    EXPECT_FALSE(entry.activeSelf());
+    EXPECT_FALSE(Active(k.mode == 0 ? "thirdPersonData1" : "thirdPersonData2"));
+    if (k.mode == 0) {
+      EXPECT_TRUE(vehicle().GetComponent<kits::CarController>()->canControl);
+    } else {
+      EXPECT_TRUE(Active("heliCanvas"));
+    }
+  }
+}
+
+// Return or E gets in from a short reach of the vehicle or of its entry zone, and not from
+// further off.
+TEST_F(VehicleEntryTest, ReturnOrENearTheVehicleEntersIt) {
+  using engine::Key;
+  struct Case {
+    Key key;
+    Vec3 at;
+    bool enters;
+  } cases[] = {
+      {Key::Return, kAway + Vec3{4, 0, 0}, true},   // beside the vehicle
+      {Key::E, kAway + Vec3{0, 0, -5}, true},
+      {Key::E, Vec3{0, 0, 32.5f}, true},            // beside the entry zone, far from the vehicle
+      {Key::Return, kAway + Vec3{0, 0, -8}, false},  // too far from both
+      {Key::Space, kAway + Vec3{4, 0, 0}, false},    // not a key that gets in
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << engine::KeyName(k.key) << " at " << k.at.x << "," << k.at.z);
+    StartWithTriggers(0, 3);
+    AddWalker(0, k.at);
+    GameObject& entry = AddZone("vehicleEntry", std::string(names::kTagEnterCar), {0, 0, 30}, true, {2, 1, 2});
+    Frames(2);
+    ASSERT_TRUE(entry.activeSelf());
+    engine::Input::SetKey(k.key, true);
+    Frames(2);
+    engine::Input::SetKey(k.key, false);
+    Frames(1);
+    EXPECT_EQ(!entry.activeSelf(), k.enters);
+    EXPECT_EQ(vehicle().GetComponent<kits::CarController>()->canControl, k.enters);
+  }
 }
 
 struct HazardCase {

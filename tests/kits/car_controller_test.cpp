@@ -52,7 +52,7 @@ TEST_F(CarControllerTest, SteeringTurnsTheCarTowardsTheHeldSide) {
     SCOPED_TRACE(::testing::Message() << "steer " << k.steer << " throttle " << k.throttle);
     Spawn();
     Hold(k.steer, k.throttle);
-    RunSeconds(1.5);
+    RunSeconds(0.6);  // short of half a turn, so the sign of the yaw tells the side
     const float yaw = DeltaAngle(0, car->transform.yaw());
     EXPECT_GT(yaw * k.yawSign, 5);
     EXPECT_GT(Position().x * k.xSign, 0.2f);
@@ -145,10 +145,11 @@ TEST_F(CarControllerTest, TheOnScreenPedalsDriveTheCar) {
   }
   canvas.FindChild("Gas")->GetComponent<engine::HoldButton>()->SetHeld(true);
   RunSeconds(1);
-  EXPECT_GT(c.ForwardSpeed(), 5);
+  const float pressed = c.ForwardSpeed();
+  EXPECT_GT(pressed, 5);
   canvas.SetActive(false);  // hiding the canvas lets go of the pedal
   RunSeconds(1);
-  EXPECT_LT(c.ForwardSpeed(), 7);
+  EXPECT_LT(c.ForwardSpeed(), pressed - 0.9f * c.rollingDeceleration);
   EXPECT_EQ(c.throttleInput(), 0);
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_builder.h"
 #include "kits/car/car_controller.h"
 #include "tests/kits/kit_world.h"
 
@@ -37,6 +42,76 @@ TEST_F(FollowCameraTest, StaysAboveTheCarAndLeadsItWhenMoving) {
   car->GetComponent<CarController>()->canControl = false;
   RunSeconds(10);
   EXPECT_NEAR(cam->transform().position().z, car->transform.position().z, 0.05f) << "settles over a parked car";
+}
+
+}  // namespace
+}  // namespace kits::testing
+
+namespace kits::testing {
+namespace {
+
+// A HUD over the view like the game's: a top bar with the hint line, a map in the top right
+// corner, pads in the bottom corners. Wherever the goal stands in view, and the car anywhere in
+// its lane, neither ends up under any of them.
+TEST_F(FollowCameraTest, KeepsTheCarAndAGoalInViewClearOfTheHud) {
+  engine::GameObject* car = nullptr;
+  engine::GameObject* goal = nullptr;
+  FollowCamera* cam = nullptr;
+  std::vector<engine::GameObject*> hud;
+  engine.CreateScene("Hud", [&](engine::Scene& s) {
+    car = &AddCar(s, {}, 0, false);
+    goal = &s.CreateObject("goal");
+    goal->tag = "CheckPoint";
+    engine::GameObject& c = s.CreateObject("rcCamera");
+    c.AddComponent<engine::Camera>().viewHeight = 70;
+    cam = &c.AddComponent<FollowCamera>();
+    cam->target = car;
+    cam->goalTag = "CheckPoint";
+    struct Box {
+      const char* name;
+      engine::Vec2 anchor, at, size;
+    } boxes[] = {{"bar", {0.5f, 0}, {0, 80}, {1280, 160}},
+                 {"map", {1, 0}, {-110, 190}, {200, 200}},
+                 {"leftPads", {0, 1}, {170, -100}, {340, 120}},
+                 {"rightPads", {1, 1}, {-170, -100}, {340, 120}}};
+    engine::GameObject& canvas = s.CreateObject("UI");
+    canvas.AddComponent<engine::Canvas>();
+    engine::UiPlace(canvas, {0.5f, 0.5f}, {}, {engine::kCanvasWidth, engine::kCanvasHeight});
+    for (const Box& b : boxes) {
+      engine::GameObject& o = canvas.CreateChild(b.name);
+      engine::UiPlace(o, b.anchor, b.at, b.size);
+      hud.push_back(&o);
+      cam->keepClearOf.push_back(&o);
+    }
+  });
+  auto covered = [&](Vec3 world) {
+    const engine::Vec2 p = cam->CanvasPoint(world, cam->transform().position());
+    for (engine::GameObject* o : hud)
+      if (o->GetComponent<engine::RectTransform>()->CanvasRect().Contains(p)) return std::string(o->name);
+    return std::string();
+  };
+  int inView = 0;
+  for (float x = -60; x <= 60; x += 6)
+    for (float z = -34; z <= 34; z += 4) {
+      SCOPED_TRACE(::testing::Message() << "goal at " << x << "," << z);
+      goal->transform.SetPosition({x, 0, z});
+      cam->transform().SetPosition({0, cam->height, 0});
+      RunSeconds(0.5);
+      const engine::Vec2 p = cam->CanvasPoint(goal->transform.position(), cam->transform().position());
+      const bool shows = p.x >= 0 && p.y >= 0 && p.x <= engine::kCanvasWidth && p.y <= engine::kCanvasHeight;
+      inView += shows;
+      if (shows) {
+        EXPECT_EQ(covered(goal->transform.position()), "") << "the goal";
+      }
+      EXPECT_EQ(covered(car->transform.position()), "") << "the car";
+    }
+  EXPECT_GT(inView, 150) << "most of the grid is in view, and kept there";
+
+  // With the HUD gone the view is the car's again.
+  for (engine::GameObject* o : hud) o->SetActive(false);
+  goal->transform.SetPosition({0, 0, 30});
+  RunSeconds(3);
+  EXPECT_NEAR(cam->transform().position().z, 0, 0.05f);
 }
 
 }  // namespace

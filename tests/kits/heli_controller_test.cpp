@@ -97,3 +97,59 @@ TEST_F(HeliControllerTest, TheCanvasButtonsFlyIt) {
 
 }  // namespace
 }  // namespace kits::testing
+
+namespace kits::testing {
+namespace {
+
+// The helicopter already flies the way players like; these are its figures, with the keys a
+// player presses, so that work on the other vehicles cannot change them unnoticed.
+TEST_F(HeliControllerTest, HoldsItsHandlingFigures) {
+  using engine::Key;
+  auto until = [&](auto done, double limit) {
+    for (double t = 0; t <= limit; t += kFrame) {
+      if (done()) return t;
+      Frames(1);
+    }
+    return -1.0;
+  };
+  Spawn(true);
+  HeliController& h = *heli->GetComponent<HeliController>();
+  engine::Input::SetKey(Key::Up, true);
+  EXPECT_NEAR(until([&] { return Speed() >= 0.8f * h.maxSpeed; }, 5), 0.65, 0.05) << "seconds to 80 % of the top speed";
+  RunSeconds(3);
+  EXPECT_NEAR(Speed(), h.maxSpeed, 0.1f);
+  engine::Input::SetKey(Key::Up, false);
+
+  struct Case {
+    const char* what;
+    Key key;  // held from top speed; Count for none
+    double seconds;   // to a hover
+    float distance;   // flown meanwhile
+  } cases[] = {
+      {"letting go", Key::Count, 3.0, 9.8f},
+      {"Space", Key::Space, 1.0, 3.2f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Spawn(true);
+    engine::Input::SetKey(Key::Up, true);
+    RunSeconds(4);
+    engine::Input::SetKey(Key::Up, false);
+    if (k.key != Key::Count) engine::Input::SetKey(k.key, true);
+    const Vec3 from = Position();
+    const double stop = until([&] { return Speed() < 0.05f; }, 10);
+    if (k.key != Key::Count) engine::Input::SetKey(k.key, false);
+    EXPECT_NEAR(stop, k.seconds, 0.1 * k.seconds);
+    EXPECT_NEAR(engine::GroundDistance(from, Position()), k.distance, 0.1f * k.distance);
+  }
+
+  Spawn(true);
+  engine::Input::SetKey(Key::Right, true);
+  RunSeconds(1);
+  engine::Input::SetKey(Key::Right, false);
+  // 90 degrees a second, less the frame the key takes to reach the controller.
+  EXPECT_NEAR(DeltaAngle(0, heli->transform.yaw()), 87, 2) << "degrees turned in a second on the spot";
+}
+
+}  // namespace
+}  // namespace kits::testing

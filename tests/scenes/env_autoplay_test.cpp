@@ -1,5 +1,7 @@
 // Every level of both modes, played from the first frame to the complete panel by the
-// autopilot, each in a fresh engine; the run prints the stars and the time left.
+// autopilot, each in a fresh engine; the run prints the stars and the time left. The key driver
+// (arrows only, a person's reaction time) plays every level too: it is the measure of whether
+// a person can win it, and the countdowns in assets/Levels.json are tuned to it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,10 +41,13 @@ class AutoplayLevelTest : public SceneTest, public ::testing::WithParamInterface
  protected:
   static int Events(const std::string& name) { return sdks::AnalyticsJournal::CountSinceMark(name); }
 
-  MissionResult Play(int mode, int level) {
+  ~AutoplayLevelTest() override { kits::Autopilot::SetDriver(kits::Autopilot::Driver::Axes); }
+
+  MissionResult Play(int mode, int level, kits::Autopilot::Driver driver = kits::Autopilot::Driver::Axes) {
     scenes::MissionRun run;
     run.mode = mode;
     run.level = level;
+    run.driver = driver;
     const MissionResult result = scenes::PlayMissionWithAutopilot(engine, run);
     std::cout << "[ RESULT   ] " << scenes::DescribeMissionResult(result) << std::endl;
     RecordProperty("stars", result.stars);
@@ -59,7 +64,7 @@ TEST_P(AutoplayLevelTest, TheAutopilotCompletesTheLevelWithTimeLeft) {
   ASSERT_EQ(result.outcome, MissionResult::Outcome::Complete) << scenes::DescribeMissionResult(result);
   EXPECT_EQ(result.level, level);
   EXPECT_GT(result.secondsLeft, 0);
-  EXPECT_GE(result.stars, 1);
+  EXPECT_EQ(result.stars, 3) << "the countdowns leave the autopilot three stars everywhere";
   const scenes::LevelData data = scenes::LevelTable::Load().Level(mode, level);
   EXPECT_EQ(result.cashPaid, data.reward);
 
@@ -70,6 +75,25 @@ TEST_P(AutoplayLevelTest, TheAutopilotCompletesTheLevelWithTimeLeft) {
   const std::string event = "mode_" + std::to_string(mode) + "_level_" + std::to_string(level);
   EXPECT_EQ(Events(event + "_complete"), 1);
   EXPECT_EQ(Events(event + "_fail"), 0);
+}
+
+// Two stars at least everywhere, three on the first levels of each mode, and never more than
+// twice the autopilot's time.
+TEST_P(AutoplayLevelTest, TheKeyDriverWinsTheLevelAsAPersonWould) {
+  const auto [mode, level] = GetParam();
+  const float countdown = scenes::LevelTable::Load().Level(mode, level).countdown;
+  const MissionResult keys = Play(mode, level, kits::Autopilot::Driver::Keys);
+  ASSERT_EQ(keys.outcome, MissionResult::Outcome::Complete) << scenes::DescribeMissionResult(keys);
+  const bool firstLevels = mode == 0 ? level <= 5 : level <= 3;
+  EXPECT_GE(keys.stars, firstLevels ? 3 : 2);
+
+  engine::Prefs::DeleteAll();
+  const MissionResult axes = Play(mode, level);
+  ASSERT_EQ(axes.outcome, MissionResult::Outcome::Complete) << scenes::DescribeMissionResult(axes);
+  const float keysTime = countdown - keys.secondsLeft, axesTime = countdown - axes.secondsLeft;
+  EXPECT_LE(keysTime, 2 * axesTime) << "seconds with the keys against the autopilot's";
+  RecordProperty("keysSeconds", static_cast<int>(keysTime));
+  RecordProperty("autopilotSeconds", static_cast<int>(axesTime));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevelTest, ::testing::ValuesIn(EveryLevel()), Name);
