@@ -72,6 +72,8 @@ class GameController_ : public engine::Component {
   engine::Routine GameCompleteWait();
   engine::Routine AddScore();
   engine::Routine WaitForIt();
+  // False once a won mission's stars, unlock and payout could not be stored (nothing of them was).
+  bool RewardStored() const { return rewardStored_; }
 
  private:
   void Complete();

@@ -67,7 +67,7 @@ MissionResult PlayMissionWithAutopilot(engine::Engine& engine, const MissionRun&
   } else if (!controller->completeCheck && CompletePanelShown()) {
     result.outcome = MissionResult::Outcome::Complete;
     result.stars = controller->starCount;
-    result.cashPaid = controller->rewardCash;
+    result.cashPaid = controller->RewardStored() ? controller->rewardCash : 0;  // a refused payout paid nothing
   } else {
     result.reason = "the mission did not end within " + std::to_string(static_cast<int>(bound)) + " s";
   }

@@ -3,6 +3,7 @@
 // (arrows only, a person's reaction time) plays every level too: it is the measure of whether
 // a person can win it, and the countdowns in assets/Levels.json are tuned to it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <iostream>
@@ -106,6 +107,23 @@ TEST_P(BuiltInLevelTest, TheBuiltInLevelIsCompletedWhenTheTableIsBroken) {
   const MissionResult result = Play(GetParam().mode, GetParam().level);
   EXPECT_EQ(result.outcome, MissionResult::Outcome::Complete) << scenes::DescribeMissionResult(result);
   EXPECT_TRUE(LogHas("Levels: the level table is missing or not a JSON object"));
+}
+
+// Another program holds the settings' write lock for the whole mission: the won mission's reward
+// is refused whole, and the result line must not report cash that was never paid.
+class HeldStoreAutoplayTest : public AutoplayLevelTest {};
+
+TEST_F(HeldStoreAutoplayTest, AMissionWhoseRewardCouldNotBeStoredReportsNoCashPaid) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store->File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const MissionResult result = Play(1, 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_EQ(result.outcome, MissionResult::Outcome::Complete) << scenes::DescribeMissionResult(result);
+  EXPECT_EQ(result.cashPaid, 0) << scenes::DescribeMissionResult(result);
+  EXPECT_TRUE(LogHas("Not stored mission reward of mode 1 level 1: "));
+  EXPECT_EQ(engine::Prefs::GetInt(keys::kTotalStars), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BuiltInLevelTest, ::testing::Values(LevelCase{0, 7}, LevelCase{1, 3}), Name);
