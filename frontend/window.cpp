@@ -100,9 +100,10 @@ struct Window::Impl {
   bool gamepadsReady = false;
   PadFade padFade;
 
-  // The F3 overlay: the last frames' update and drawing times, smoothed.
+  // The F3 overlay: the presented frame rate (from the time between frames) and the last frames'
+  // update and drawing times, smoothed.
   bool statsShown = false;
-  double updateMs = 0, drawMs = 0;
+  double presentedMs = 0, updateMs = 0, drawMs = 0;
 
   std::function<OverlayView(bool)> overlaySource;
   bool debuggerWanted = false;  // asked for before the overlay allowed it
@@ -290,10 +291,10 @@ struct Window::Impl {
 
   // The F3 overlay in the bottom left corner, in window pixels.
   void PaintStats(int h) {
-    char line[96];
-    const double total = updateMs + drawMs;
-    std::snprintf(line, sizeof line, "frame %.2f ms (%.0f fps)  update %.2f ms  drawing %.2f ms", total,
-                  total > 0 ? 1000.0 / total : 0.0, updateMs, drawMs);
+    char line[128];
+    const double work = updateMs + drawMs;
+    std::snprintf(line, sizeof line, "%.0f fps (a frame every %.1f ms)  work %.2f ms: update %.2f ms, drawing %.2f ms",
+                  presentedMs > 0 ? 1000.0 / presentedMs : 0.0, presentedMs, work, updateMs, drawMs);
     TextRequest request;
     request.text = line;
     request.pixelSize = std::max(12, 16 * h / 720);
@@ -450,6 +451,7 @@ void Window::Present(engine::Engine& engine) {
   const std::vector<UiNode> nodes = CollectUi(engine);
   ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes), &s.padFade);
   ui.PaintGuiLabels(engine.gui());
+  ui.PaintNotice(CanvasSpace(w, h));
   if (s.overlaySource) {
     s.overlay = s.overlaySource(s.debuggerOpen || s.debuggerWanted);
     if (s.debuggerWanted && s.overlay.debuggerAllowed) {
@@ -495,6 +497,7 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
     last = frameStart;
 
     if (impl_->pointer.down()) impl_->pointer.Refresh(CollectUi(engine));
+    engine.gui().statsOverlay = impl_->statsShown;
     const auto stepStart = Clock::now();
     engine.Step(dt);
     const auto drawStart = Clock::now();
@@ -502,6 +505,7 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
     const auto drawEnd = Clock::now();
     // Smoothed over about half a second, so the figures can be read.
     auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    impl_->presentedMs += (dt * 1000.0 - impl_->presentedMs) * 0.05;
     impl_->updateMs += (ms(drawStart - stepStart) - impl_->updateMs) * 0.05;
     impl_->drawMs += (ms(drawEnd - drawStart) - impl_->drawMs) * 0.05;
     if (keepGoing && !keepGoing()) break;
