@@ -164,6 +164,8 @@ int RunWindow(engine::Engine& engine, const Options& o) {
     ApplySelection(o);
     // With --autoplay the window shows the autopilot playing the mission.
     if (o.autoplay) kits::Autopilot::SetEnabled(true);
+    // The first frame waits for the package's documents; the window shows the splash meanwhile.
+    window->StayAliveWhileHeld(engine);
     if (!OpenFirstScene(engine, o)) return 1;
     const double start = engine::Time::unscaledTime();
     window->Run(engine, [&] {

@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
+#include "engine/web/web_settings.h"
 #include "frontend/canvas_space.h"
 #include "frontend/city_layer.h"
 #include "frontend/focus_pause.h"
@@ -340,7 +341,23 @@ struct Window::Impl {
 };
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Window::~Window() = default;
+Window::~Window() { engine::WebSettings::whileHeld = nullptr; }
+
+void Window::StayAliveWhileHeld(engine::Engine& engine) {
+  engine::WebSettings::whileHeld = [this, &engine] {
+    Impl& s = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) s.closed = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(s.window) &&
+          e.window.event == SDL_WINDOWEVENT_CLOSE)
+        s.closed = true;
+    }
+    if (s.closed) return false;
+    Present(engine);
+    return true;
+  };
+}
 
 std::unique_ptr<Window> Window::Open(int width, int height, std::string title) {
   if (SDL_InitSubSystem(kVideoSystems) != 0) {

@@ -31,6 +31,12 @@ class Window {
   bool PumpEvents();
   // Paints one frame of `engine` as it stands and shows it.
   void Present(engine::Engine& engine);
+  // From now until the window goes, a download that holds the main thread (the package's
+  // documents on the first frame, up to --http-timeout) does not freeze the window: it keeps
+  // showing `engine` as loaded (the splash) and handles its own events. Presses and keys made
+  // meanwhile are dropped (the game is inside a frame); closing the window gives the wait up at
+  // once, and PumpEvents then reports the window closed.
+  void StayAliveWhileHeld(engine::Engine& engine);
   // The real-clock loop: events, Step with the measured frame time, Present, then `keepGoing`
   // (checked after each presented frame), paced to Application::targetFrameRate() (60 when it
   // is unset or above 240, to spare the CPU).

@@ -109,6 +109,20 @@ bool WebRequest::WaitFrom(std::chrono::steady_clock::time_point start, double bo
   const double bound = std::isfinite(boundSeconds) ? std::clamp(boundSeconds, 0.0, 86'400.0) : 0.0;
   // Rounded up, so the wait is never a hair shorter than the bound the caller named.
   const auto deadline = start + std::chrono::ceil<std::chrono::steady_clock::duration>(std::chrono::duration<double>(bound));
+  // With a hold hook the wait goes in slices, the hook between them.
+  while (WebSettings::whileHeld && !transfer_->finished()) {
+    const auto slice = std::chrono::steady_clock::now() + std::chrono::milliseconds(WebSettings::kHeldSliceMs);
+    if (slice >= deadline) break;
+    if (auto outcome = transfer_->WaitUntil(slice)) {
+      Apply(std::move(*outcome));
+      return isDone();
+    }
+    if (!WebSettings::whileHeld() && transfer_->Abandon()) {
+      detail::WakeTransferWorker();
+      Apply(detail::ConnectionFailure("Request given up: the app is closing"));
+      return isDone();
+    }
+  }
   if (auto outcome = transfer_->WaitUntil(deadline)) {
     Apply(std::move(*outcome));
   } else if (transfer_->Abandon()) {
