@@ -153,8 +153,10 @@ std::string NoWindowReason() {
 int RunWindow(engine::Engine& engine, const Options& o) {
 #ifdef RESCUE_HAS_FRONTEND
   UseOnlyScreenDrivers();
-  auto window = frontend::Window::Open(1280, 720, "Rescue");
+  const frontend::WindowState remembered = frontend::LoadWindowState(engine::Application::dataFolder());
+  auto window = frontend::Window::Open(remembered.width, remembered.height, "Rescue");
   if (window) {
+    if (remembered.fullscreen) window->SetFullscreen(true);
     engine::WebSettings::holdFramesWhileInFlight = false;
     engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
     // A person closes the ads; they do not go by themselves as in headless runs.
@@ -175,6 +177,7 @@ int RunWindow(engine::Engine& engine, const Options& o) {
       }
       return !engine::Application::quitRequested();
     });
+    frontend::SaveWindowState(engine::Application::dataFolder(), window->State());
     return 0;
   }
 #endif

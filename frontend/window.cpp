@@ -35,6 +35,7 @@
 #include "frontend/text_cache.h"
 #include "frontend/ui_painter.h"
 #include "frontend/ui_tree.h"
+#include "frontend/window_state.h"
 #include "frontend/world_painter.h"
 
 namespace frontend {
@@ -93,6 +94,9 @@ struct Window::Impl {
   std::shared_ptr<MixerAudioBackend> audio;
   bool closed = false;
   FocusPause focusPause;
+  bool fullscreen = false;
+  WindowState windowed;  // the size to come back to from fullscreen, and to remember
+  int windowedX = SDL_WINDOWPOS_CENTERED, windowedY = SDL_WINDOWPOS_CENTERED;
 
   // Keys held on the keyboard and on the gamepads, merged into the engine's keys.
   KeySet keyboardKeys{};
@@ -136,11 +140,10 @@ struct Window::Impl {
 
   // Mouse positions come in window coordinates, which differ from pixels on scaled displays.
   engine::Vec2 CanvasPoint(int windowX, int windowY) const {
-    int ww = 1, wh = 1, pw = 1, ph = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
+    float px = 0, py = 0;
+    ToPixels(windowX, windowY, px, py);
+    int pw = 1, ph = 1;
     OutputSize(pw, ph);
-    const float px = static_cast<float>(windowX) * pw / std::max(ww, 1);
-    const float py = static_cast<float>(windowY) * ph / std::max(wh, 1);
     return CanvasSpace(pw, ph).ToCanvas(px, py);
   }
 
@@ -214,11 +217,32 @@ struct Window::Impl {
     }
   }
 
-  void ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-      engine::Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+  // Fullscreen is a borderless window at the display's bounds, placed by the game itself: where
+  // no window manager runs, a fullscreen request is never carried out and the window would keep
+  // its old size while the picture is drawn for the display's (clicks landing elsewhere).
+  void SetFullscreen(bool on) {
+    if (on == fullscreen) return;
+    if (on) {
+      SDL_Rect bounds{};
+      const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+      if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        engine::Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+        return;
+      }
+      SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+      SDL_GetWindowPosition(window, &windowedX, &windowedY);
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+      SDL_RaiseWindow(window);
+    } else {
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, windowed.width, windowed.height);
+      SDL_SetWindowPosition(window, windowedX, windowedY);
+    }
+    fullscreen = on;
   }
+  void ToggleFullscreen() { SetFullscreen(!fullscreen); }
 
   // Keys the window itself handles (F3, F11, F12); true when the game must not see the key.
   bool WindowKey(const SDL_KeyboardEvent& key, Window& owner) {
@@ -245,8 +269,9 @@ struct Window::Impl {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window, &ww, &wh);
     OutputSize(pw, ph);
-    px = static_cast<float>(windowX) * pw / std::max(ww, 1);
-    py = static_cast<float>(windowY) * ph / std::max(wh, 1);
+    const PixelPoint p = WindowToPixels(windowX, windowY, ww, wh, pw, ph);
+    px = p.x;
+    py = p.y;
   }
 
   OverlayClick OverlayAt(int windowX, int windowY) const {
@@ -332,6 +357,9 @@ struct Window::Impl {
         pointer.Leave();
         padFade.pointerKnown = false;
         break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!fullscreen) SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+        break;
       case SDL_WINDOWEVENT_MINIMIZED: Send(focusPause.Minimized(true)); break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED: Send(focusPause.Minimized(false)); break;
@@ -342,6 +370,15 @@ struct Window::Impl {
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() { engine::WebSettings::whileHeld = nullptr; }
+
+void Window::SetFullscreen(bool on) { impl_->SetFullscreen(on); }
+
+WindowState Window::State() const {
+  WindowState state = impl_->windowed;
+  if (!impl_->fullscreen) SDL_GetWindowSize(impl_->window, &state.width, &state.height);
+  state.fullscreen = impl_->fullscreen;
+  return state;
+}
 
 void Window::StayAliveWhileHeld(engine::Engine& engine) {
   engine::WebSettings::whileHeld = [this, &engine] {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/overlay_view.h"
+#include "frontend/window_state.h"
 
 namespace engine {
 class Engine;
@@ -53,6 +54,12 @@ class Window {
 
   // The last presented frame as a file: PNG when the name ends in ".png", BMP otherwise.
   bool SaveScreenshot(const std::string& pngOrBmpPath);
+
+  // F11 does the same: a borderless window over the whole display, placed by the game itself so
+  // that it also works where no window manager runs; off, the window gets its size back.
+  void SetFullscreen(bool on);
+  // The windowed size (kept while fullscreen) and whether the window is fullscreen now.
+  WindowState State() const;
 
   // The drawable size in pixels.
   int width() const;

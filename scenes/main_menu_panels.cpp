@@ -73,7 +73,7 @@ void BuildMainMenuPanel(MainMenuParts& parts) {
   engine::Button& introButton = MenuButton(panel, "PlayCutScene", "WATCH INTRO", kTop, {0, 530}, kSmallButton, kPlain, {});
   introButton.AddListener(Call(introButton.gameObject().AddComponent<IntroButton>(), &IntroButton::PlayCutScene));
 
-  const float row = -100;  // clear of the bottom banner
+  const float row = -50;  // the banner keeps its own band below
   MenuButton(panel, "GoTorateUS", "RATE US", kBottom, {-450, row}, kSmallButton, kPlain, Call(menu, &UI_Controller::GoTorateUS));
   MenuButton(panel, "moreAppsButtonAction", "MORE GAMES", kBottom, {-200, row}, kSmallButton, kPlain,
              Call(menu, &UI_Controller::moreAppsButtonAction));
