@@ -45,7 +45,7 @@ Json GoodMediation() {
        {{"AdmobAppID", "app"}, {"AdmobBannerID", "banner"}, {"AdmobInterstitialID", "inter"}, {"AdmobRewardedID", "rewarded"},
         {"PlinthAppID", "plinth"}, {"ISAPPID", "is-key"}}},
       {"AdType",
-       {{"BanerAd", {{"Enabled", true}, {"Position", "Bottom"}, {"Network", {"Admob"}}}},
+       {{"BanerAd", {{"Enabled", true}, {"Position", "BottomCentre"}, {"Network", {"Admob"}}}},
         {"Interstitial", {{"placeholder", interstitial}}},
         {"Rewarded", {{"placeholder", rewarded}}}}},
   };
