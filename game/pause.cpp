@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ads/kavo_ads.h"
-#include "crosspromo/package_identifier.h"
 #include "analytics/kavo_analytics.h"
+#include "crosspromo/package_identifier.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
