@@ -7,6 +7,7 @@
 #include "engine/app/main_thread_queue.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/ui/notice.h"
 #include "sdks/ad_stage.h"
 #include "sdks/native_popup.h"
 
@@ -31,35 +32,52 @@ void SendPause(bool paused) {
 // show call that a game component is still running.
 void AtNextFrame(std::function<void()> fn) { engine::MainThreadQueue::Instance().Post(std::move(fn)); }
 
-// The game's pause while an ad is up; `audioBefore` keeps the audio pause it had before the ad.
-void AdOnScreen(bool opened, bool& audioBefore) {
+// The game's sound is paused while a full-screen ad is up; `audioBefore` keeps the audio pause it
+// had before the ad.
+void PauseSound(bool opened, bool& audioBefore) {
   if (opened) {
     audioBefore = engine::Audio::paused();
-    SendPause(true);
     engine::Audio::SetPaused(true);
   } else {
-    SendPause(false);
     engine::Audio::SetPaused(audioBefore);
+  }
+}
+
+// A network's ad takes the foreground as another activity would on a phone: the app hears that it
+// is paused, and its sound stops.
+void AdOnScreen(bool opened, bool& audioBefore) {
+  if (opened) {
+    SendPause(true);
+    PauseSound(true, audioBefore);
+  } else {
+    SendPause(false);
+    PauseSound(false, audioBefore);
   }
 }
 
 }  // namespace
 
 AdPauseWiring::AdPauseWiring() {
-  listener_ = sdks::AdStage::AddListener([alive = alive_](const sdks::FullScreenAd&, bool opened) {
-    AtNextFrame([alive, opened] {
-      if (alive->on) AdOnScreen(opened, alive->audioPausedBeforeAd);
+  listener_ = sdks::AdStage::AddListener([alive = alive_](const sdks::FullScreenAd& ad, bool opened) {
+    // A rewarded video that leaves the screen before its end pays nothing; the player is told so.
+    const bool skipped = !opened && ad.kind == sdks::AdKind::Rewarded && !ad.watched;
+    AtNextFrame([alive, opened, skipped] {
+      if (!alive->on) return;
+      AdOnScreen(opened, alive->audioPausedBeforeAd);
+      if (skipped) engine::Notice::Post(std::string(kVideoSkippedNotice));
     });
   });
   using House = kavo::CrossPromoInterstitial;
   houseOpening_ = House::_onAdOpening.Subscribe([alive = alive_](const std::string&) {
     AtNextFrame([alive] {
-      if (alive->on) AdOnScreen(true, alive->audioPausedBeforeHouseAd);
+      // The house interstitial is a panel of the game: the app stays in the foreground, only the
+      // game's sound pauses.
+      if (alive->on) PauseSound(true, alive->audioPausedBeforeHouseAd);
     });
   });
   houseClosed_ = House::_onAdClosed.Subscribe([alive = alive_](const std::string&) {
     AtNextFrame([alive] {
-      if (alive->on) AdOnScreen(false, alive->audioPausedBeforeHouseAd);
+      if (alive->on) PauseSound(false, alive->audioPausedBeforeHouseAd);
     });
   });
 }

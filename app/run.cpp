@@ -181,8 +181,10 @@ std::string NoWindowReason() {
 int RunWindow(engine::Engine& engine, const Options& o) {
 #ifdef RESCUE_HAS_FRONTEND
   UseOnlyScreenDrivers();
-  auto window = frontend::Window::Open(1280, 720, "Rescue");
+  const frontend::WindowState remembered = frontend::LoadWindowState(engine::Application::dataFolder());
+  auto window = frontend::Window::Open(remembered.width, remembered.height, "Rescue");
   if (window) {
+    if (remembered.fullscreen) window->SetFullscreen(true);
     engine::WebSettings::holdFramesWhileInFlight = false;
     engine::Application::SetLinkOpener(std::make_shared<engine::XdgLinkOpener>());
     // A person closes the ads; they do not go by themselves as in headless runs.
@@ -195,6 +197,8 @@ int RunWindow(engine::Engine& engine, const Options& o) {
       kits::Autopilot::SetDriver(o.keysDriver ? kits::Autopilot::Driver::Keys : kits::Autopilot::Driver::Axes);
       kits::Autopilot::SetEnabled(true);
     }
+    // The first frame waits for the package's documents; the window shows the splash meanwhile.
+    window->StayAliveWhileHeld(engine);
     if (!OpenFirstScene(engine, o)) return 1;
     const double start = engine::Time::unscaledTime();
     std::optional<frontend::FileWrite> shot;
@@ -205,6 +209,7 @@ int RunWindow(engine::Engine& engine, const Options& o) {
       }
       return !engine::Application::quitRequested();
     });
+    frontend::SaveWindowState(engine::Application::dataFolder(), window->State());
     if (o.screenshot && !shot) return ScreenshotFailed(*o.screenshot, "the game ended before --seconds had passed");
     if (shot && !*shot) return ScreenshotFailed(*o.screenshot, shot->problem);
     return 0;

@@ -122,6 +122,7 @@ bool HeadlessPainter::Paint(engine::Engine& engine) {
   const PadFade keysDrive;
   ui.PaintCanvases(CollectUi(engine), CanvasSpace(s.width, s.height), nullptr, nullptr, &keysDrive);
   ui.PaintGuiLabels(engine.gui());
+  ui.PaintNotice(CanvasSpace(s.width, s.height));
   SDL_RenderPresent(r);  // every queued drawing lands in the surface before a cache lets go
   s.texts->EndFrame();
   s.pictures->EndFrame();

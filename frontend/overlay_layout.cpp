@@ -1,5 +1,7 @@
 #include "frontend/overlay_layout.h"
 
+#include "engine/ui/banner_band.h"
+
 #include <algorithm>
 
 namespace frontend {
@@ -33,19 +35,17 @@ ScreenRect OverlayLayout::AdCloseButton() const {
 
 ScreenRect OverlayLayout::Banner(BannerAnchor anchor, BannerSizeClass size) const {
   const BannerSizeUnits units = SizeOf(size);
-  const float w = units.fullWidth ? width_ : std::min(units.width * scale_, width_);
-  const float h = std::min(units.height * scale_, height_);
-  float x = (width_ - w) / 2, y = 0;
-  switch (anchor) {
-    case BannerAnchor::Top: break;
-    case BannerAnchor::Bottom: y = height_ - h; break;
-    case BannerAnchor::TopLeft: x = 0; break;
-    case BannerAnchor::TopRight: x = width_ - w; break;
-    case BannerAnchor::BottomLeft: x = 0, y = height_ - h; break;
-    case BannerAnchor::BottomRight: x = width_ - w, y = height_ - h; break;
-    case BannerAnchor::Center: y = (height_ - h) / 2; break;
-  }
-  return {x, y, w, h};
+  using A = BannerAnchor;
+  engine::BannerSlot slot;
+  slot.edge = anchor == A::Top || anchor == A::TopLeft || anchor == A::TopRight ? engine::BandEdge::Top
+                                                                               : engine::BandEdge::Bottom;
+  slot.align = anchor == A::TopLeft || anchor == A::BottomLeft     ? engine::BandAlign::Left
+               : anchor == A::TopRight || anchor == A::BottomRight ? engine::BandAlign::Right
+                                                                   : engine::BandAlign::Centre;
+  slot.width = units.fullWidth ? 0 : units.width;
+  slot.height = units.height;
+  // Inside the letterboxed canvas, in the band the screens leave free.
+  return CanvasSpace(static_cast<int>(width_), static_cast<int>(height_)).ToScreen(engine::BannerBand::BannerRect(slot));
 }
 
 ScreenRect OverlayLayout::AlertBox() const {

@@ -21,6 +21,8 @@ class OverlayLayout {
   float scale() const { return scale_; }
   ScreenRect Screen() const { return {0, 0, width_, height_}; }
   ScreenRect AdCloseButton() const;
+  // The banner at the top or bottom edge of the letterboxed canvas (a centred one at the bottom),
+  // in the band the game's screens leave free (engine/ui/banner_band.h).
   ScreenRect Banner(BannerAnchor anchor, BannerSizeClass size) const;
   ScreenRect AlertBox() const;
   ScreenRect AlertOkButton() const;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/notice.h"
 #include "engine/render/map_view.h"
 #include "frontend/map_painter.h"
 #include "frontend/sdl_color.h"
@@ -165,6 +167,23 @@ void UiPainter::PaintGuiLabels(const engine::Gui& gui) {
     texts_.Draw(*rendered, x + 1, y + 1, SDL_Color{0, 0, 0, static_cast<Uint8>(ink.a * 3 / 4)});
     texts_.Draw(*rendered, x, y, ink);
   }
+}
+
+void UiPainter::PaintNotice(const CanvasSpace& space) {
+  const std::string text = engine::Notice::Current();
+  if (text.empty()) return;
+  TextRequest request;
+  request.text = text;
+  request.pixelSize = std::max(10, static_cast<int>(26 * space.scale()));
+  auto rendered = texts_.Get(request);
+  if (!rendered) return;
+  const ScreenRect lane = space.ToScreen(engine::Rect{0, 560, engine::kCanvasWidth, 0});
+  const float padX = 18 * space.scale(), padY = 10 * space.scale();
+  const SDL_FRect back{lane.x + (lane.w - static_cast<float>(rendered->width)) / 2 - padX, lane.y,
+                       static_cast<float>(rendered->width) + 2 * padX, static_cast<float>(rendered->height) + 2 * padY};
+  SDL_SetRenderDrawColor(renderer_, 10, 12, 18, 225);
+  SDL_RenderFillRectF(renderer_, &back);
+  texts_.Draw(*rendered, back.x + padX, back.y + padY, SDL_Color{255, 235, 170, 255});
 }
 
 }  // namespace frontend

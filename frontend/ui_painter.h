@@ -28,6 +28,9 @@ class UiPainter {
   void PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space, const engine::GameObject* pressed,
                      const engine::GameObject* hovered = nullptr, const PadFade* pads = nullptr);
   void PaintGuiLabels(const engine::Gui& gui);
+  // The program's notice of the moment (engine/ui/notice.h), if any, in a dark box low in the
+  // middle of the canvas.
+  void PaintNotice(const CanvasSpace& space);
 
  private:
   void PaintImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look, float fade = 1);

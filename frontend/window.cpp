@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/ui/gui.h"
+#include "engine/web/web_settings.h"
 #include "frontend/canvas_space.h"
 #include "frontend/city_layer.h"
 #include "frontend/focus_pause.h"
@@ -34,6 +35,7 @@
 #include "frontend/text_cache.h"
 #include "frontend/ui_painter.h"
 #include "frontend/ui_tree.h"
+#include "frontend/window_state.h"
 #include "frontend/world_painter.h"
 
 namespace frontend {
@@ -86,6 +88,9 @@ struct Window::Impl {
   std::shared_ptr<MixerAudioBackend> audio;
   bool closed = false;
   FocusPause focusPause;
+  bool fullscreen = false;
+  WindowState windowed;  // the size to come back to from fullscreen, and to remember
+  int windowedX = SDL_WINDOWPOS_CENTERED, windowedY = SDL_WINDOWPOS_CENTERED;
 
   // Keys held on the keyboard and on the gamepads, merged into the engine's keys.
   KeySet keyboardKeys{};
@@ -94,9 +99,10 @@ struct Window::Impl {
   bool gamepadsReady = false;
   PadFade padFade;
 
-  // The F3 overlay: the last frames' update and drawing times, smoothed.
+  // The F3 overlay: the presented frame rate (from the time between frames) and the last frames'
+  // update and drawing times, smoothed.
   bool statsShown = false;
-  double updateMs = 0, drawMs = 0;
+  double presentedMs = 0, updateMs = 0, drawMs = 0;
 
   std::function<OverlayView(bool)> overlaySource;
   bool debuggerWanted = false;  // asked for before the overlay allowed it
@@ -128,11 +134,10 @@ struct Window::Impl {
 
   // Mouse positions come in window coordinates, which differ from pixels on scaled displays.
   engine::Vec2 CanvasPoint(int windowX, int windowY) const {
-    int ww = 1, wh = 1, pw = 1, ph = 1;
-    SDL_GetWindowSize(window, &ww, &wh);
+    float px = 0, py = 0;
+    ToPixels(windowX, windowY, px, py);
+    int pw = 1, ph = 1;
     OutputSize(pw, ph);
-    const float px = static_cast<float>(windowX) * pw / std::max(ww, 1);
-    const float py = static_cast<float>(windowY) * ph / std::max(wh, 1);
     return CanvasSpace(pw, ph).ToCanvas(px, py);
   }
 
@@ -206,11 +211,32 @@ struct Window::Impl {
     }
   }
 
-  void ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-      engine::Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+  // Fullscreen is a borderless window at the display's bounds, placed by the game itself: where
+  // no window manager runs, a fullscreen request is never carried out and the window would keep
+  // its old size while the picture is drawn for the display's (clicks landing elsewhere).
+  void SetFullscreen(bool on) {
+    if (on == fullscreen) return;
+    if (on) {
+      SDL_Rect bounds{};
+      const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+      if (SDL_GetDisplayBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        engine::Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
+        return;
+      }
+      SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+      SDL_GetWindowPosition(window, &windowedX, &windowedY);
+      SDL_SetWindowBordered(window, SDL_FALSE);
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+      SDL_RaiseWindow(window);
+    } else {
+      SDL_SetWindowBordered(window, SDL_TRUE);
+      SDL_SetWindowSize(window, windowed.width, windowed.height);
+      SDL_SetWindowPosition(window, windowedX, windowedY);
+    }
+    fullscreen = on;
   }
+  void ToggleFullscreen() { SetFullscreen(!fullscreen); }
 
   // Keys the window itself handles (F3, F11, F12); true when the game must not see the key.
   bool WindowKey(const SDL_KeyboardEvent& key, Window& owner) {
@@ -237,8 +263,9 @@ struct Window::Impl {
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window, &ww, &wh);
     OutputSize(pw, ph);
-    px = static_cast<float>(windowX) * pw / std::max(ww, 1);
-    py = static_cast<float>(windowY) * ph / std::max(wh, 1);
+    const PixelPoint p = WindowToPixels(windowX, windowY, ww, wh, pw, ph);
+    px = p.x;
+    py = p.y;
   }
 
   OverlayClick OverlayAt(int windowX, int windowY) const {
@@ -284,10 +311,10 @@ struct Window::Impl {
 
   // The F3 overlay in the bottom left corner, in window pixels.
   void PaintStats(int h) {
-    char line[96];
-    const double total = updateMs + drawMs;
-    std::snprintf(line, sizeof line, "frame %.2f ms (%.0f fps)  update %.2f ms  drawing %.2f ms", total,
-                  total > 0 ? 1000.0 / total : 0.0, updateMs, drawMs);
+    char line[128];
+    const double work = updateMs + drawMs;
+    std::snprintf(line, sizeof line, "%.0f fps (a frame every %.1f ms)  work %.2f ms: update %.2f ms, drawing %.2f ms",
+                  presentedMs > 0 ? 1000.0 / presentedMs : 0.0, presentedMs, work, updateMs, drawMs);
     TextRequest request;
     request.text = line;
     request.pixelSize = std::max(12, 16 * h / 720);
@@ -324,6 +351,9 @@ struct Window::Impl {
         pointer.Leave();
         padFade.pointerKnown = false;
         break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!fullscreen) SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+        break;
       case SDL_WINDOWEVENT_MINIMIZED: Send(focusPause.Minimized(true)); break;
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED: Send(focusPause.Minimized(false)); break;
@@ -333,7 +363,32 @@ struct Window::Impl {
 };
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Window::~Window() = default;
+Window::~Window() { engine::WebSettings::whileHeld = nullptr; }
+
+void Window::SetFullscreen(bool on) { impl_->SetFullscreen(on); }
+
+WindowState Window::State() const {
+  WindowState state = impl_->windowed;
+  if (!impl_->fullscreen) SDL_GetWindowSize(impl_->window, &state.width, &state.height);
+  state.fullscreen = impl_->fullscreen;
+  return state;
+}
+
+void Window::StayAliveWhileHeld(engine::Engine& engine) {
+  engine::WebSettings::whileHeld = [this, &engine] {
+    Impl& s = *impl_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) s.closed = true;
+      if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(s.window) &&
+          e.window.event == SDL_WINDOWEVENT_CLOSE)
+        s.closed = true;
+    }
+    if (s.closed) return false;
+    Present(engine);
+    return true;
+  };
+}
 
 std::unique_ptr<Window> Window::Open(int width, int height, std::string title) {
   if (SDL_InitSubSystem(kVideoSystems) != 0) {
@@ -444,6 +499,7 @@ void Window::Present(engine::Engine& engine) {
   const std::vector<UiNode> nodes = CollectUi(engine);
   ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes), &s.padFade);
   ui.PaintGuiLabels(engine.gui());
+  ui.PaintNotice(CanvasSpace(w, h));
   if (s.overlaySource) {
     s.overlay = s.overlaySource(s.debuggerOpen || s.debuggerWanted);
     if (s.debuggerWanted && s.overlay.debuggerAllowed) {
@@ -489,6 +545,7 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
     last = frameStart;
 
     if (impl_->pointer.down()) impl_->pointer.Refresh(CollectUi(engine));
+    engine.gui().statsOverlay = impl_->statsShown;
     const auto stepStart = Clock::now();
     engine.Step(dt);
     const auto drawStart = Clock::now();
@@ -496,6 +553,7 @@ void Window::Run(engine::Engine& engine, const std::function<bool()>& keepGoing)
     const auto drawEnd = Clock::now();
     // Smoothed over about half a second, so the figures can be read.
     auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    impl_->presentedMs += (dt * 1000.0 - impl_->presentedMs) * 0.05;
     impl_->updateMs += (ms(drawStart - stepStart) - impl_->updateMs) * 0.05;
     impl_->drawMs += (ms(drawEnd - drawStart) - impl_->drawMs) * 0.05;
     if (keepGoing && !keepGoing()) break;

@@ -9,6 +9,7 @@
 
 #include "frontend/file_write.h"
 #include "frontend/overlay_view.h"
+#include "frontend/window_state.h"
 
 namespace engine {
 class Engine;
@@ -32,6 +33,12 @@ class Window {
   bool PumpEvents();
   // Paints one frame of `engine` as it stands and shows it.
   void Present(engine::Engine& engine);
+  // From now until the window goes, a download that holds the main thread (the package's
+  // documents on the first frame, up to --http-timeout) does not freeze the window: it keeps
+  // showing `engine` as loaded (the splash) and handles its own events. Presses and keys made
+  // meanwhile are dropped (the game is inside a frame); closing the window gives the wait up at
+  // once, and PumpEvents then reports the window closed.
+  void StayAliveWhileHeld(engine::Engine& engine);
   // The real-clock loop: events, Step with the measured frame time, Present, then `keepGoing`
   // (checked after each presented frame), paced to Application::targetFrameRate() (60 when it
   // is unset or above 240, to spare the CPU).
@@ -49,6 +56,12 @@ class Window {
   // The last presented frame as a file: PNG when the name ends in ".png", BMP otherwise; when
   // it is not written, the result says why.
   FileWrite SaveScreenshot(const std::string& pngOrBmpPath);
+
+  // F11 does the same: a borderless window over the whole display, placed by the game itself so
+  // that it also works where no window manager runs; off, the window gets its size back.
+  void SetFullscreen(bool on);
+  // The windowed size (kept while fullscreen) and whether the window is fullscreen now.
+  WindowState State() const;
 
   // The drawable size in pixels.
   int width() const;

@@ -4,6 +4,7 @@
 
 #include "ads/kavo_ads.h"
 #include "analytics/kavo_analytics.h"
+#include "crosspromo/package_identifier.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
@@ -33,6 +34,13 @@ std::string RateLink() {
     case engine::Platform::Android:
       return "market://details?id=" + id;
     case engine::Platform::WebPlayer:
+      return "https://play.google.com/store/apps/details?id=" + id;
+    case engine::Platform::Linux:
+      // The desktop's browser shows the web store page; only a plain identifier goes into it.
+      if (!kavo::IsPlainPackageIdentifier(id)) {
+        engine::Log::Warning("Pause: the package identifier is not a plain identifier; no store page opened");
+        return {};
+      }
       return "https://play.google.com/store/apps/details?id=" + id;
     default:
       return {};

@@ -14,6 +14,7 @@ constexpr float kMaxShown = 1e6f;  // a frame shorter than a microsecond is a cl
 void fps3::Start() { StartRoutine(Sample()); }
 
 void fps3::OnGUI(engine::Gui& gui) {
+  if (!gui.statsOverlay) return;
   // The depth is this meter's own: the labels of other components keep theirs.
   const int depth = gui.depth;
   if (depthSet_) gui.depth = kGuiDepth;

@@ -1,6 +1,7 @@
 #pragma once
 // A frame-rate meter that samples one frame's duration about every 0.6 s and draws "FPS :60"
-// (or "Pause" while the game runs at another speed) in a fixed rectangle.
+// (or "Pause" while the game runs at another speed) in a fixed rectangle; it samples always
+// and draws only while the frame-statistics overlay (F3) is on.
 #include <string>
 
 #include "engine/core/component.h"

@@ -13,6 +13,7 @@ void FPS_Test_::Start() { engine::Engine::Current().DontDestroyOnLoad(&gameObjec
 void FPS_Test_::Update() { deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f; }
 
 void FPS_Test_::OnGUI(engine::Gui& gui) {
+  if (!gui.statsOverlay) return;
   const int w = gui.screenWidth;
   const int h = gui.screenHeight;
   engine::GuiStyle style;

@@ -1,6 +1,7 @@
 #pragma once
 // A frame-rate meter kept across scene loads: draws the smoothed frame time and rate, as
-// "16.7 ms (60 fps)", in pale yellow at the top of the screen.
+// "16.7 ms (60 fps)", in pale yellow at the top of the screen, while the frame-statistics
+// overlay (F3) is on; it measures all the time.
 #include <string>
 
 #include "engine/core/component.h"

@@ -81,9 +81,16 @@ const std::vector<engine::Button*>& LevelController::Buttons() const {
   return Constant::SelectedMode == 0 ? levelsList : levelsList1;
 }
 
-bool LevelController::AllLevelsOpen() const {
+std::string LevelController::NoVideoUnlockReason() const {
   const int mode = Constant::SelectedMode;
-  return engine::Prefs::GetInt(keys::UnlockKey(mode), 0) >= Constant::LevelCount(mode);
+  const int open = engine::Prefs::GetInt(keys::UnlockKey(mode), 0);
+  if (open >= Constant::LevelCount(mode)) return "every level of mode " + std::to_string(mode) + " is open";
+  // A pending unlock is applied only below the ceiling, so a video past it would unlock nothing
+  // and leave its flag set for good.
+  if (open >= kVideoUnlockCeiling)
+    return "mode " + std::to_string(mode) + " has " + std::to_string(open) + " levels open; videos open levels only below " +
+           std::to_string(kVideoUnlockCeiling);
+  return {};
 }
 
 void LevelController::UpdateLevelsUI() {
@@ -119,7 +126,7 @@ void LevelController::UpdateLevelsUI() {
     Show(levelsGroup2, true, "levelsGroup2");
     Show(levelsGroup1, false, "levelsGroup1");
   }
-  ShowOffer(!AllLevelsOpen());
+  ShowOffer(NoVideoUnlockReason().empty());
 }
 
 void LevelController::ShowOffer(bool offered) {
@@ -159,9 +166,8 @@ void LevelController::GamePlayWait() {
 }
 
 void LevelController::EnableWatchVideoPanel() {
-  if (AllLevelsOpen()) {
-    engine::Log::Info("LevelController: every level of mode " + std::to_string(Constant::SelectedMode) +
-                      " is open; no video unlock offered");
+  if (const std::string reason = NoVideoUnlockReason(); !reason.empty()) {
+    engine::Log::Info("LevelController: " + reason + "; no video unlock offered");
     return;
   }
   Show(watchVideoPanel, true, "watchVideoPanel");
@@ -170,9 +176,8 @@ void LevelController::EnableWatchVideoPanel() {
 void LevelController::DisableWatchVideoPanel() { Show(watchVideoPanel, false, "watchVideoPanel"); }
 
 void LevelController::UnlockOneLevelByRewardedVideo() {
-  if (AllLevelsOpen()) {
-    engine::Log::Info("LevelController: every level of mode " + std::to_string(Constant::SelectedMode) +
-                      " is open; no video requested");
+  if (const std::string reason = NoVideoUnlockReason(); !reason.empty()) {
+    engine::Log::Info("LevelController: " + reason + "; no video requested");
     return;
   }
   kavo::Ads::ShowRewardedVideo(

@@ -70,8 +70,9 @@ class LevelController : public engine::Component {
   void Click();
   // The selected mode's buttons.
   const std::vector<engine::Button*>& Buttons() const;
-  // True when every level of the selected mode is open, so no video unlock is offered.
-  bool AllLevelsOpen() const;
+  // Why a video cannot open a level of the selected mode now (every level open, or the mode at
+  // the video ceiling), or empty when it can; the offer is made only when it can.
+  std::string NoVideoUnlockReason() const;
   void ShowOffer(bool offered);
 };
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/app/log.h"
+#include "engine/core/engine.h"
+#include "engine/ui/gui.h"
 #include "engine/time/time.h"
 
 namespace rescue {
@@ -12,6 +14,9 @@ void showFPS1::Update() {
   deltaTime += (engine::Time::unscaledDeltaTime() - deltaTime) * 0.1f;
   if (engine::Text* text = fpsText.Get()) {
     text->text = std::to_string(Shown(deltaTime));
+    // Always counting, shown only with the frame-statistics overlay.
+    const bool shown = engine::Engine::Current().gui().statsOverlay;
+    if (text->enabled() != shown) text->SetEnabled(shown);
   } else if (!warned_) {
     warned_ = true;
     engine::Log::Warning("showFPS1: fpsText is not set; the rate is not shown");

@@ -1,6 +1,7 @@
 #pragma once
 // A frame-rate meter on a text element: the smoothed rate rounded up, with 10 added below 25
-// (a measured 20 shows as 30).
+// (a measured 20 shows as 30). The text is written every frame and enabled only while the
+// frame-statistics overlay (F3) is on.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/ui.h"

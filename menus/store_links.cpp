@@ -2,11 +2,25 @@
 
 #include <cstdio>
 
+#include "crosspromo/package_identifier.h"
+#include "engine/app/log.h"
+
 namespace rescue::store {
 
 namespace {
 std::string Page(std::string_view path, std::string_view id) {
   return std::string(kStoreAddress) + std::string(path) + "?id=" + UrlEncode(id);
+}
+
+// The desktop opens the same web page in its browser; only a plain identifier (letters, digits,
+// '.', '_') becomes part of a link handed to it.
+std::string DesktopPage(std::string_view path, std::string_view id, std::string_view what) {
+  if (!kavo::IsPlainPackageIdentifier(id)) {
+    engine::Log::Warning("Store link: the " + std::string(what) + " \"" + std::string(id) +
+                         "\" is not a plain identifier; no page opened");
+    return {};
+  }
+  return Page(path, id);
 }
 }  // namespace
 
@@ -38,6 +52,8 @@ std::string RateUsLink(engine::Platform platform) {
       return Page("/store/apps/details", ApplicationId());
     case engine::Platform::WebPlayer:
       return Page("/store/apps/details", engine::Application::identifier());
+    case engine::Platform::Linux:
+      return DesktopPage("/store/apps/details", ApplicationId(), "application identifier");
     default:
       return {};
   }
@@ -49,6 +65,8 @@ std::string MoreAppsLink(engine::Platform platform) {
       return Page("/store/apps/dev", DeveloperId());
     case engine::Platform::WebPlayer:
       return Page("/store/apps/developer", DeveloperName());
+    case engine::Platform::Linux:
+      return DesktopPage("/store/apps/dev", DeveloperId(), "developer number");
     default:
       return {};
   }

@@ -20,11 +20,12 @@ std::string_view DeveloperName();
 // value cannot add or change query parameters: "Kavo Games & Co" -> "Kavo%20Games%20%26%20Co".
 std::string UrlEncode(std::string_view value);
 
-// The game's store page on `platform`, or empty where there is no store to open. Android names the
-// build's application identifier, the web player the identifier the running app reports.
+// The game's store page on `platform`, or empty where there is no store to open. Android and the
+// desktop (Linux, where the browser shows the web page) name the build's application
+// identifier, the web player the identifier the running app reports.
 std::string RateUsLink(engine::Platform platform);
-// The maker's page on `platform`: by developer number on Android, by name on the web player; empty
-// elsewhere.
+// The maker's page on `platform`: by developer number on Android and the desktop, by name on the
+// web player. On the desktop a value that is not a plain identifier gives no link (and a warning).
 std::string MoreAppsLink(engine::Platform platform);
 
 }  // namespace rescue::store

@@ -1,5 +1,6 @@
 #include "menus/vehicle_manager.h"
 
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -35,6 +36,14 @@ void VehicleManager::Start() {
   if (engine::Time::timeScale() != 1) engine::Time::SetTimeScale(1);
   Invoke("Loading", [this] { Loading(); }, kLoadingSeconds);
   SetText(playerCash, Balance(), "playerCash");
+  ShowBundleProgress();
+  ShowGiftState();
+}
+
+void VehicleManager::OnEnable() {
+  if (playerCash) playerCash->text = Balance();
+  ShowBundleProgress();
+  ShowGiftState();
 }
 
 std::string VehicleManager::OwnershipKey(int index) const { return playerTag + std::to_string(index); }
@@ -220,7 +229,10 @@ void VehicleManager::Show_More_Rewarded_Video() {
   kavo::Ads::ShowRewardedVideo(
       kavo::PlaceholderName::RewardedLocation1,
       menu::PayOnce<VehicleManager>(*this, "VehicleManager: bundle video",
-                                    [](VehicleManager& screen) { screen.CountBundleVideo(); }));
+                                    [](VehicleManager& screen) {
+                                      screen.CountBundleVideo();
+                                      screen.ShowBundleProgress();
+                                    }));
 }
 
 void VehicleManager::CountBundleVideo() {
@@ -247,6 +259,25 @@ void VehicleManager::CountBundleVideo() {
   engine::Prefs::SetInt(counterKey, 0);
 }
 
+void VehicleManager::ShowBundleProgress() {
+  for (std::size_t i = 0; i < bundleProgress.size() && i < std::size(kBundles); ++i) {
+    engine::Text* line = bundleProgress[i];
+    if (!line) continue;
+    const int n = static_cast<int>(i) + 1;
+    line->text = std::to_string(engine::Prefs::GetInt(keys::AniVideoKey(n), 0)) + " / " +
+                 std::to_string(kBundles[i].videos) + " videos";
+  }
+}
+
+void VehicleManager::ShowGiftState() {
+  const bool claimed = engine::Prefs::GetInt(keys::kOneTime, 0) != 0;
+  if (freeCashGlow) freeCashGlow->SetActive(!claimed);
+  if (!freeCashButton) return;
+  freeCashButton->interactable = !claimed;
+  if (engine::GameObject* label = freeCashButton->gameObject().FindChild("Text"))
+    if (auto* text = label->GetComponent<engine::Text>()) text->text = claimed ? "CLAIMED" : "GIFT 500";
+}
+
 void VehicleManager::Disbale_Awarded_Dialogue() { Show(awardedDialogue, false, "awardedDialogue"); }
 
 void VehicleManager::FreeCash() {
@@ -264,6 +295,7 @@ void VehicleManager::FreeCash() {
   SetText(playerCash, Balance(), "playerCash");
   ShowAward(kBundleDialogueSeconds);
   engine::Prefs::SetInt(keys::kOneTime, 1);
+  ShowGiftState();
 }
 
 void VehicleManager::ShowAward(float seconds) {

@@ -57,11 +57,21 @@ class VehicleManager : public engine::Component {
   int currentPlayerIndex = 0;
   engine::Ref<engine::AudioSource> button_Click;
   engine::Ref<engine::AudioSource> coin_Adding_Sound;
-  int rewarded_Video_Num = 0;  // the bundle (1, 2 or 3) the next bundle video counts towards
+  // The bundle (1, 2 or 3) the next bundle video counts towards. A screen starts with bundle 1
+  // chosen, so that a video watched before any choice counts towards a bundle that pays.
+  int rewarded_Video_Num = 1;
   // The cash counter, with its state `cash`, `temp_Cash` and `add_Cash`.
   CashCounter cashCounter{*this, true};
+  // Optional, set with the scene: the progress line of each bundle ("1 / 2 videos"), the gift's
+  // button and its glow. A claimed gift reads CLAIMED, stops glowing and takes no presses.
+  std::vector<engine::Text*> bundleProgress;
+  engine::Button* freeCashButton = nullptr;
+  engine::GameObject* freeCashGlow = nullptr;
 
   void Start() override;
+  // Each time the screen opens it shows the balance, the bundles' progress and the gift as they
+  // stand now, whatever changed them meanwhile.
+  void OnEnable() override;
 
   void Initialize_Players();
   void Loading();
@@ -92,6 +102,10 @@ class VehicleManager : public engine::Component {
   void CountBundleVideo();
   // Shows the awarded dialogue and hides it `seconds` later.
   void ShowAward(float seconds);
+  // Writes each bundle's stored count against its target into `bundleProgress`.
+  void ShowBundleProgress();
+  // The gift button as the stored "OneTime" says: GIFT 500 and glowing, or CLAIMED and still.
+  void ShowGiftState();
 };
 
 }  // namespace rescue

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/ui_builder.h"
+#include "menus/cash_on_open.h"
 #include "menus/gun_buy_controller.h"
 #include "menus/player_buy_handler.h"
 #include "menus/ui_controller.h"
@@ -87,8 +88,12 @@ void Weapons(GameObject& panel, UI_Controller& menu) {
     engine::Button& choose = MenuButton(card, "BuyGUN_" + std::to_string(n), "CHOOSE", kBottom, {-75, -40}, {140, 50},
                                         kPlain, Call(guns, n == 1 ? &GunBuy_Controller::BuyGUN_1 : &GunBuy_Controller::BuyGUN_2));
     *buys[n - 1] = &choose.gameObject();
-    MenuButton(card, "ClickedWeapon_" + std::to_string(n), "PLAY", kBottom, {75, -40}, {140, 50}, kGo,
-               Call(menu, &UI_Controller::ClickedWeapon, n));
+    // Playing with the weapon goes on where a game starts: the mode selection.
+    engine::Button& play = MenuButton(card, "ClickedWeapon_" + std::to_string(n), "PLAY", kBottom, {75, -40},
+                                      {140, 50}, kGo, Call(menu, &UI_Controller::ClickedWeapon, n));
+    play.AddListener([&menu] {
+      if (GameObject* modes = menu.modeSelection_Panel) modes->SetActive(true);
+    });
   }
 }
 
@@ -103,6 +108,7 @@ void BuildCharacterShop(MainMenuParts& parts) {
                            &MenuButton(panel, "PlayerBuy_Panel_Off", "BACK", kTopLeft, {110, 45}, {180, 56}, kBack,
                                        Call(menu, &UI_Controller::PlayerBuy_Panel_Off)));
   menu.totalRewardTxt = &CashBadge(panel, "totalRewardTxt", kTopRight, {-200, 45});
+  panel.AddComponent<CashOnOpen>().cashText = menu.totalRewardTxt;
   Characters(panel, shop);
   Weapons(panel, menu);
 

@@ -6,6 +6,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/intro_button.h"
 #include "game/settings_popup.h"
+#include "menus/cash_on_open.h"
 #include "menus/fps3.h"
 #include "menus/fps_test.h"
 #include "menus/show_fps1.h"
@@ -49,7 +50,9 @@ void BuildMainMenuPanel(MainMenuParts& parts) {
   // Under every screen: the way back when the player has put the main menu away to look at the
   // backdrop. Any screen that is up covers it.
   Caption(*parts.canvas, "menuHidden", "CITY RESCUE", kMid, {0, -60}, {900, 90}, 72, kGoldInk);
-  MenuButton(*parts.canvas, "MainMenuPanel", "MENU", kMid, {0, 40}, kBigButton, kGo, Call(menu, &UI_Controller::MainMenuPanel));
+  Caption(*parts.canvas, "menuHiddenHint", "The menu is hidden", kMid, {0, 5}, {900, 36}, 26, kMutedInk);
+  MenuButton(*parts.canvas, "MainMenuPanel", "BACK TO MENU", kMid, {0, 80}, kBigButton, kGo,
+             Call(menu, &UI_Controller::MainMenuPanel));
 
   GameObject& panel = Screen(*parts.canvas, "mainMenuPanel", "", true);
   menu.mainMenuPanel = &panel;
@@ -59,6 +62,7 @@ void BuildMainMenuPanel(MainMenuParts& parts) {
   Caption(panel, "tagline", "Ambulance and helicopter missions", kTop, {0, 235}, {900, 40}, 26, kMutedInk);
 
   menu.playerCash = &CashBadge(panel, "playerCash", kTopRight, {-200, 45});
+  panel.AddComponent<CashOnOpen>().cashText = menu.playerCash;
   MenuButton(panel, "Open_More_Cash_Dialogue", "+", kTopRight, {-45, 45}, {56, 52}, kCash,
              Call(menu, &UI_Controller::Open_More_Cash_Dialogue));
 
@@ -69,7 +73,7 @@ void BuildMainMenuPanel(MainMenuParts& parts) {
   engine::Button& introButton = MenuButton(panel, "PlayCutScene", "WATCH INTRO", kTop, {0, 530}, kSmallButton, kPlain, {});
   introButton.AddListener(Call(introButton.gameObject().AddComponent<IntroButton>(), &IntroButton::PlayCutScene));
 
-  const float row = -100;  // clear of the bottom banner
+  const float row = -50;  // the banner keeps its own band below
   MenuButton(panel, "GoTorateUS", "RATE US", kBottom, {-450, row}, kSmallButton, kPlain, Call(menu, &UI_Controller::GoTorateUS));
   MenuButton(panel, "moreAppsButtonAction", "MORE GAMES", kBottom, {-200, row}, kSmallButton, kPlain,
              Call(menu, &UI_Controller::moreAppsButtonAction));

@@ -52,7 +52,8 @@ GameObject& Dialogue(MainMenuParts& parts, GameObject& screen, VehicleManager& s
   return box;
 }
 
-// The three bundles: pick one, then watch; the picked one is drawn brighter.
+// The three bundles: pick one, then watch; the picked one is drawn brighter, bundle 1 at first.
+// Under each, how many of its videos are watched.
 void Bundles(GameObject& screen, VehicleManager& vehicles) {
   GameObject& card = Card(screen, "bundles", kBottomRight, {-250, -120}, {440, 200});
   Caption(card, "title", "VIDEO BUNDLES", kTop, {0, 25}, {400, 30}, 22, kMutedInk);
@@ -64,8 +65,12 @@ void Bundles(GameObject& screen, VehicleManager& vehicles) {
                                         {(static_cast<float>(n) - 2) * 140, 85}, {130, 70}, kPlain,
                                         Call(vehicles, &VehicleManager::Set_Rewarded_Video_Num, n));
     choice.gameObject().FindChild("Text")->GetComponent<engine::Text>()->fontSize = 20;
-    faces.push_back(choice.gameObject().GetComponent<engine::Image>());
+    engine::Image* face = choice.gameObject().GetComponent<engine::Image>();
+    if (n == vehicles.rewarded_Video_Num) face->color = kCash;
+    faces.push_back(face);
     choices.push_back(&choice);
+    vehicles.bundleProgress.push_back(&Caption(card, "bundleProgress_" + std::to_string(n), "", kTop,
+                                               {(static_cast<float>(n) - 2) * 140, 132}, {130, 20}, 16, kMutedInk));
   }
   for (int n = 1; n <= 3; ++n)
     choices[static_cast<std::size_t>(n - 1)]->AddListener([faces, n] {
@@ -127,8 +132,9 @@ VehicleManager& BuildVehicleScreen(MainMenuParts& parts, int mode) {
   // Free cash: the gift once, and the single video behind its offer.
   GameObject& earn = Card(screen, "earn", kBottomLeft, {250, -120}, {440, 200});
   Caption(earn, "title", "FREE CASH", kTop, {0, 25}, {400, 30}, 22, kMutedInk);
-  Glow(earn, kTop, {-105, 90}, {190, 70}, 1);
-  MenuButton(earn, "FreeCash", "GIFT 500", kTop, {-105, 90}, {190, 70}, kCash, Call(vehicles, &VehicleManager::FreeCash));
+  vehicles.freeCashGlow = &Glow(earn, kTop, {-105, 90}, {190, 70}, 1);
+  vehicles.freeCashButton =
+      &MenuButton(earn, "FreeCash", "GIFT 500", kTop, {-105, 90}, {190, 70}, kCash, Call(vehicles, &VehicleManager::FreeCash));
   Bundles(screen, vehicles);
 
   // The video offer opens over the not-enough-cash dialogue, so it is made after it.

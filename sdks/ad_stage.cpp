@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/time/time.h"
+#include "engine/ui/banner_band.h"
 #include "sdks/frame_delivery.h"
 
 namespace sdks {
@@ -265,6 +266,7 @@ void AdStage::RemoveListener(int id) { S().listeners.erase(id); }
 void AdStage::Reset() {
   S() = Stage{};
   detail::ClearDeliveries();
+  engine::BannerBand::Set(std::nullopt);
 }
 
 std::uint64_t AdStage::Present(AdNetwork network, AdKind kind, std::string placement, Presentation callbacks) {
@@ -310,12 +312,45 @@ std::uint64_t AdStage::Present(AdNetwork network, AdKind kind, std::string place
 
 void AdStage::CountHouseInterstitial() { Count(AdNetwork::KAVOADS, AdKind::Interstitial); }
 
+engine::BannerSlot BandSlotOf(const BannerOnScreen& banner) {
+  using P = BannerPlace;
+  const P place = banner.place;
+  engine::BannerSlot slot;
+  // A banner takes the top or the bottom edge; the centre of the screen is no place for one, so
+  // a centred banner sits at the bottom, as IronSource places it.
+  slot.edge = place == P::Top || place == P::TopLeft || place == P::TopRight ? engine::BandEdge::Top
+                                                                             : engine::BandEdge::Bottom;
+  slot.align = place == P::TopLeft || place == P::BottomLeft     ? engine::BandAlign::Left
+               : place == P::TopRight || place == P::BottomRight ? engine::BandAlign::Right
+                                                                 : engine::BandAlign::Centre;
+  const BannerExtent extent = ExtentOf(banner.size);
+  slot.width = static_cast<float>(extent.width);
+  slot.height = static_cast<float>(extent.height);
+  return slot;
+}
+
+namespace {
+// The screens make room for the first banner on screen, in network order.
+void UpdateBand() {
+  for (const auto& banner : S().banners)
+    if (banner) {
+      engine::BannerBand::Set(BandSlotOf(*banner));
+      return;
+    }
+  engine::BannerBand::Set(std::nullopt);
+}
+}  // namespace
+
 void AdStage::ShowBanner(AdNetwork network, BannerPlace place, BannerSizeClass size) {
   auto& slot = S().banners[Index(network)];
   if (!slot) Count(network, AdKind::Banner);
   slot = BannerOnScreen{network, place, size};
+  UpdateBand();
 }
 
-void AdStage::HideBanner(AdNetwork network) { S().banners[Index(network)].reset(); }
+void AdStage::HideBanner(AdNetwork network) {
+  S().banners[Index(network)].reset();
+  UpdateBand();
+}
 
 }  // namespace sdks

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/banner_band.h"
+
 namespace sdks {
 
 // The networks with a stand-in; KAVOADS is the maker's house interstitial (counted only).
@@ -53,6 +55,10 @@ struct BannerExtent {
   int height;
 };
 BannerExtent ExtentOf(BannerSizeClass size);
+struct BannerOnScreen;
+// The band of the canvas a banner takes (engine/ui/banner_band.h): the top edge for the three
+// top places, the bottom edge for the others (Center included), aligned left, centre or right.
+engine::BannerSlot BandSlotOf(const BannerOnScreen& banner);
 
 struct FullScreenAd {
   std::uint64_t id = 0;
@@ -124,6 +130,7 @@ class AdStage {
   static std::uint64_t Present(AdNetwork network, AdKind kind, std::string placement, Presentation callbacks);
   // The house interstitial is shown by a scene panel, not by the stage: it is only counted.
   static void CountHouseInterstitial();
+  // The first visible banner, in network order, sets the canvas's banner band; none clears it.
   static void ShowBanner(AdNetwork network, BannerPlace place, BannerSizeClass size);
   static void HideBanner(AdNetwork network);
   // Called whenever SetFill changes a network's fill; kept across Reset.

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "engine/app/log.h"
+#include "engine/app/main_thread_queue.h"
+#include "engine/ui/notice.h"
 
 extern char** environ;
 
@@ -46,15 +48,21 @@ void LoggingLinkOpener::Open(const std::string& url) { Log::Info("Open link: " +
 
 void XdgLinkOpener::Open(const std::string& url) {
   Log::Info("Open link: " + url);
-  std::string program = "xdg-open";
+  std::string program = program_;
   std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) {
-    Log::Warning("Could not start xdg-open for " + url);
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    Log::Warning("Could not start " + program + " for " + url);
+    Notice::Post(std::string(kNoBrowser) + url);
     return;
   }
-  // Reap it without holding the frame.
-  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  // Reap it without holding the frame; a failure is told on the main thread.
+  std::thread([pid, url] {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+    MainThreadQueue::Instance().Post([url] { Notice::Post(std::string(kNoBrowser) + url); });
+  }).detach();
 }
 
 const std::string& Application::identifier() { return S().identifier; }

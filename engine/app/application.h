@@ -27,9 +27,18 @@ class LoggingLinkOpener : public LinkOpener {
   void Open(const std::string& url) override;
 };
 
+// When the opener cannot be started, or ends in failure (xdg-open finds no browser), the
+// person is told on screen and in the log: "No browser found to open <link>". `program` is the
+// opener to start, found through PATH.
 class XdgLinkOpener : public LinkOpener {
  public:
+  static constexpr std::string_view kNoBrowser = "No browser found to open ";
+
+  explicit XdgLinkOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
   void Open(const std::string& url) override;
+
+ private:
+  std::string program_;
 };
 
 class Application {

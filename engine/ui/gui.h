@@ -32,6 +32,9 @@ class Gui {
   int depth = 0;  // labels drawn later paint over earlier ones; a lower depth paints on top
   int screenWidth = 1280;
   int screenHeight = 720;
+  // True while the person has the frame-statistics overlay on (F3 in the window); debug meters
+  // keep measuring all the time but draw only then. Off headless.
+  bool statsOverlay = false;
 
  private:
   std::vector<GuiLabel> labels_;

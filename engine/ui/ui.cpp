@@ -6,18 +6,25 @@
 #include "engine/app/log.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
+#include "engine/ui/banner_band.h"
 
 namespace engine {
 
 Rect RectTransform::CanvasRect() const {
   Rect parent{0, 0, kCanvasWidth, kCanvasHeight};
-  if (GameObject* up = gameObject().parent())
-    if (auto* rt = up->GetComponentInParent<RectTransform>()) parent = rt->CanvasRect();
+  GameObject* up = gameObject().parent();
+  if (RectTransform* rt = up ? up->GetComponentInParent<RectTransform>() : nullptr) {
+    parent = rt->CanvasRect();
+  } else if (gameObject().GetComponent<Canvas>()) {
+    // A root canvas covers what the ad banner leaves of the canvas; its screens follow it.
+    return BannerBand::ContentRect();
+  }
   const float cx = parent.x + anchor.x * parent.width + anchoredPosition.x;
   const float cy = parent.y + anchor.y * parent.height + anchoredPosition.y;
   // A mirrored element still covers a proper rect; drawing it mirrored is not supported.
-  const float w = std::fabs(size.x * scale.x);
-  const float h = std::fabs(size.y * scale.y);
+  const Vec2 own = fillsParent ? Vec2{parent.width, parent.height} : size;
+  const float w = std::fabs(own.x * scale.x);
+  const float h = std::fabs(own.y * scale.y);
   return {cx - w / 2, cy - h / 2, w, h};
 }
 

@@ -43,13 +43,17 @@ class RectTransform : public Component {
   Vec2 anchoredPosition{};
   Vec2 size{100, 40};
   Vec2 scale{1, 1};
+  // Covers the parent's rect (centred, scaled, offset by `anchoredPosition`) whatever `size`
+  // says: a screen on a canvas that the ad banner has narrowed.
+  bool fillsParent = false;
   Rect CanvasRect() const;  // in canvas units, origin top left
   // True when this element or one it sits on is shrunk to scale 0 on an axis: nothing of it
   // shows and nothing of it catches the pointer (a panel hidden by shrinking takes its content).
   bool collapsed() const;
 };
 
-// Root of a UI tree; sortOrder decides which canvas paints on top.
+// Root of a UI tree; sortOrder decides which canvas paints on top. A root canvas covers the
+// reference canvas less the ad banner's band (banner_band.h), whatever its own rect says.
 class Canvas : public Component {
  public:
   int sortOrder = 0;

@@ -28,6 +28,10 @@ RectTransform& UiPlace(GameObject& object, Vec2 anchor, Vec2 pos, Vec2 size) {
   rt->anchor = anchor;
   rt->anchoredPosition = pos;
   rt->size = size;
+  // A centred panel of the whole canvas is a screen or an overlay: it covers what its parent
+  // covers, so it follows its canvas when the banner takes a band.
+  rt->fillsParent = anchor.x == 0.5f && anchor.y == 0.5f && pos.x == 0 && pos.y == 0 && size.x == kCanvasWidth &&
+                    size.y == kCanvasHeight;
   return *rt;
 }
 

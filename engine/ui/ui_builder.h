@@ -12,7 +12,8 @@ namespace engine {
 
 // A root object with a Canvas and a RectTransform covering the whole reference canvas.
 GameObject& UiCanvas(Scene& scene, std::string name, int sortOrder = 0);
-// Sets (or adds) the object's RectTransform.
+// Sets (or adds) the object's RectTransform. A centred element of the whole canvas's size fills
+// its parent instead (RectTransform::fillsParent): screens and overlays follow their canvas.
 RectTransform& UiPlace(GameObject& object, Vec2 anchor, Vec2 pos, Vec2 size);
 
 // A child with a RectTransform and an Image of `color`.

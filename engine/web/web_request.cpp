@@ -130,6 +130,20 @@ bool WebRequest::EndIfPastDeadline() {
 
 bool WebRequest::WaitWithin(const Deadline& bound) {
   if (isDone() || !transfer_) return isDone();
+  // With a hold hook the wait goes in slices, the hook between them.
+  while (WebSettings::whileHeld && !transfer_->finished()) {
+    const auto slice = std::chrono::steady_clock::now() + std::chrono::milliseconds(WebSettings::kHeldSliceMs);
+    if (slice >= bound.at()) break;
+    if (auto outcome = transfer_->WaitUntil(slice)) {
+      Apply(std::move(*outcome));
+      return isDone();
+    }
+    if (!WebSettings::whileHeld() && transfer_->Abandon()) {
+      detail::WakeTransferWorker();
+      Apply(detail::ConnectionFailure("Request given up: the app is closing"));
+      return isDone();
+    }
+  }
   if (auto outcome = transfer_->WaitUntil(bound.at()))
     Apply(std::move(*outcome));
   else

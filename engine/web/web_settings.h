@@ -2,6 +2,7 @@
 // Limits every web request is held to. Read on the main thread when a request is sent, so a
 // change applies to requests sent after it.
 #include <cstddef>
+#include <functional>
 
 namespace engine {
 
@@ -21,6 +22,13 @@ struct WebSettings {
   // deadline (PictureDecode::WaitForDecodesInFlight). Off in the window, where downloads and
   // decodes run beside the frames.
   static inline bool holdFramesWhileInFlight = false;
+  // While a request holds the main thread (SendAndWait, and the headless hold above), called on
+  // the main thread about every kHeldSliceMs: the window shows its picture and handles its own
+  // events there, so it stays alive through a slow download. It must not run game code. When it
+  // answers false (the window was closed) the wait ends at once as a network error. Unset: the
+  // thread simply waits.
+  static inline std::function<bool()> whileHeld;
+  static constexpr int kHeldSliceMs = 30;
 };
 
 }  // namespace engine

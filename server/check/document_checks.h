@@ -26,9 +26,12 @@ void CheckAnalytics(const CheckContext& context, CheckReport& report);
 // through the game's own fetch and picture loader.
 void CheckCrossPromotion(const CheckContext& context, CheckReport& report);
 
+// What the mediation document says that the game reads another way (silent_readings.h).
+void CheckSilentReadings(const CheckContext& context, CheckReport& report);
+
 // In the order the game fetches them.
 inline const std::vector<DocumentCheck>& DocumentChecks() {
-  static const std::vector<DocumentCheck> checks{CheckMediation, CheckAnalytics, CheckCrossPromotion};
+  static const std::vector<DocumentCheck> checks{CheckMediation, CheckSilentReadings, CheckAnalytics, CheckCrossPromotion};
   return checks;
 }
 

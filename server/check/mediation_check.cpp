@@ -44,7 +44,12 @@ void ReportWaterfalls(const MediationPreview& p, const std::string& file, CheckR
     report.Note(ph.kind + " " + shown + ": " + NetworkList(ph.networks));
     if (ph.name == kavo::PlaceholderName::NONE)
       report.Fail(file, ph.kind + " placeholder \"" + ph.key + "\" is no placeholder the game knows: it reads as NONE, which nothing asks for");
-    if (ph.networks.empty()) report.Fail(file, ph.kind + " " + ph.key + " lists no network: nothing would be shown there");
+    // No interstitial at a place is a maker's choice; a rewarded offer that no network serves is a
+    // button that never pays.
+    if (ph.networks.empty() && ph.kind == "interstitial")
+      report.Note(ph.kind + " " + ph.key + " lists no network: no ad is shown there");
+    else if (ph.networks.empty())
+      report.Fail(file, ph.kind + " " + ph.key + " lists no network: nothing would be shown there");
     std::set<AdNetworkName> told;
     for (std::size_t i = 0; i < ph.networks.size(); ++i) {
       const AdNetworkName n = ph.networks[i];

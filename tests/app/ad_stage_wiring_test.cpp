@@ -10,6 +10,7 @@
 
 #include "crosspromo/cross_promo_interstitial.h"
 #include "engine/audio/audio.h"
+#include "engine/ui/notice.h"
 #include "sdks/ad_stage.h"
 #include "sdks/ad_stand_ins.h"
 #include "sdks/native_popup.h"
@@ -69,6 +70,43 @@ TEST_F(AdStageWiringTest, HeadlessAdsThatEndByThemselvesResumeTheGameToo) {
   EXPECT_FALSE(engine::Audio::paused());
 }
 
+// How a full-screen ad ends, and whether the player is told that it paid nothing.
+struct EndingCase {
+  const char* name;
+  AdKind kind;
+  bool closedBeforeItsEnd;
+  bool told;
+};
+
+class AdEndingTest : public AdStageWiringTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(AdEndingTest, ARewardedVideoClosedBeforeItsEndSaysSoForTwoSeconds) {
+  const EndingCase& c = GetParam();
+  rescue::app::AdPauseWiring wiring;
+  Show(c.kind);
+  Frames(1);
+  if (c.closedBeforeItsEnd) {
+    AdStage::Close();
+  } else {
+    RunSeconds(AdStage::kRewardedSeconds + 0.2);
+    ASSERT_FALSE(AdStage::Current());
+  }
+  EXPECT_EQ(engine::Notice::Current(), "") << "at the frame after the ad went";
+  Frames(1);
+  EXPECT_EQ(engine::Notice::Current(), c.told ? "Video skipped: no reward" : "");
+  EXPECT_EQ(LogHas("Video skipped: no reward"), c.told);
+  RunSeconds(1.9);
+  EXPECT_EQ(engine::Notice::Current().empty(), !c.told);
+  RunSeconds(0.2);
+  EXPECT_EQ(engine::Notice::Current(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdEndingTest,
+                         ::testing::Values(EndingCase{"SkippedVideo", AdKind::Rewarded, true, true},
+                                           EndingCase{"WatchedVideo", AdKind::Rewarded, false, false},
+                                           EndingCase{"ClosedInterstitial", AdKind::Interstitial, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AdStageWiringTest, SoundPausedBeforeTheAdStaysPausedAfterIt) {
   rescue::app::AdPauseWiring wiring;
   engine::Audio::SetPaused(true);
@@ -107,7 +145,9 @@ class HouseInterstitialWiringTest : public AdStageWiringTest {
   kavo::CrossPromoInterstitial* house = nullptr;
 };
 
-TEST_F(HouseInterstitialWiringTest, PausesTheGameAndItsSoundWhileItsPanelIsUp) {
+// A panel of the game, not an app leaving the foreground: the analytics networks must hear no
+// pause and resume for it.
+TEST_F(HouseInterstitialWiringTest, PausesTheSoundButNotTheAppWhileItsPanelIsUp) {
   rescue::app::AdPauseWiring wiring;
   // Each way the panel goes: its close control, its install button, and the scenario's "ads close".
   const std::vector<std::pair<const char*, std::function<void()>>> closings = {
@@ -119,15 +159,14 @@ TEST_F(HouseInterstitialWiringTest, PausesTheGameAndItsSoundWhileItsPanelIsUp) {
     pauses.clear();
     house->showInterstitial();
     ASSERT_TRUE(PanelUp()) << name;
-    EXPECT_TRUE(pauses.empty()) << name << ": the game hears of the ad at its next frame";
+    EXPECT_FALSE(engine::Audio::paused()) << name << ": the game hears of the ad at its next frame";
     Frames(1);
-    EXPECT_EQ(pauses, std::vector<bool>{true}) << name;
     EXPECT_TRUE(engine::Audio::paused()) << name;
     close();
     EXPECT_FALSE(PanelUp()) << name;
     Frames(1);
-    EXPECT_EQ(pauses, (std::vector<bool>{true, false})) << name;
     EXPECT_FALSE(engine::Audio::paused()) << name;
+    EXPECT_TRUE(pauses.empty()) << name;
   }
 }
 

@@ -120,7 +120,8 @@ expect-log Open link: https://play.google.com/store/apps/details?id=com.maker.al
   EXPECT_EQ(run.exitCode, 0) << run.verdict << run.log;
 }
 
-TEST(CrossPromotionProgramTest, TheHouseInterstitialPausesTheGameAndAdsCloseClosesIt) {
+// A panel of the game: the analytics networks hear no pause or resume for it.
+TEST(CrossPromotionProgramTest, TheHouseInterstitialSendsNoAppPauseAndAdsCloseClosesIt) {
   LoopbackServer server;
   ASSERT_TRUE(server.ok());
   ServePromotion(server);
@@ -135,7 +136,7 @@ click ModeSelection_Panel
 expect-ad KAVOADS interstitial 1
 expect-active _interstitialPanel yes
 frames 2
-expect-event OnApplicationPause 1
+expect-event OnApplicationPause 0
 expect-event OnApplicationResume 0
 # it stays up: unlike the stand-ins' ads it never closes by itself
 seconds 5
@@ -144,7 +145,8 @@ mark
 ads close
 expect-active _interstitialPanel no
 frames 2
-expect-event OnApplicationResume 1
+expect-event OnApplicationPause 0
+expect-event OnApplicationResume 0
 expect-event cp_inter_clk_com.maker.alpha 0
 expect-no-log Open link:
 expect-active modeSelection_Panel yes

@@ -154,4 +154,64 @@ TEST_F(FrameHoldTest, WithoutTheHoldARoutineAwaitingARequestStillGivesUpAtItsDea
   server.Release();
 }
 
+// The window's hook while a download holds the main thread: it runs again and again through the
+// hold, and a window closed meanwhile ends the hold at once instead of after the bound.
+class HeldWaitTest : public rescue::testing::EngineTest {
+ protected:
+  ~HeldWaitTest() override { WebSettings::whileHeld = nullptr; }
+  LoopbackServer server;
+};
+
+TEST_F(HeldWaitTest, TheHookRunsThroughTheWholeHoldOfAServerThatNeverAnswers) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/AdsMediation/x.json", LoopbackServer::Hang());
+  int calls = 0;
+  WebSettings::whileHeld = [&calls] {
+    ++calls;
+    return true;
+  };
+  auto request = engine::WebRequest::Get(server.Url("/AdsMediation/x.json"));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(request->SendAndWait(0.5));
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_TRUE(request->isNetworkError());
+  EXPECT_NE(request->error().find("timed out after 0.5 s"), std::string::npos) << request->error();
+  EXPECT_GE(waited, 0.5);
+  // About one call per slice of the hold; a loaded machine gives fewer, never none.
+  EXPECT_GE(calls, 3);
+  EXPECT_LE(calls, static_cast<int>(waited * 1000 / WebSettings::kHeldSliceMs) + 1);
+}
+
+TEST_F(HeldWaitTest, AWindowClosedDuringTheHoldEndsItAtOnce) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/AdsMediation/x.json", LoopbackServer::Hang());
+  server.Set("/KavoAnalytics/x.json", LoopbackServer::Hang());
+  int calls = 0;
+  WebSettings::whileHeld = [&calls] { return ++calls < 3; };  // closed at the third look
+  auto ads = engine::WebRequest::Get(server.Url("/AdsMediation/x.json"));
+  auto analytics = engine::WebRequest::Get(server.Url("/KavoAnalytics/x.json"));
+  ads->Send();
+  analytics->Send();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(ads->SendAndWait(60));
+  EXPECT_TRUE(analytics->SendAndWait(60)) << "the second document does not hold a closed window either";
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(waited, 10) << "far less than one bound";
+  for (const auto& request : {ads, analytics}) {
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->error(), "Request given up: the app is closing");
+  }
+  EXPECT_EQ(calls, 4);
+}
+
+TEST_F(HeldWaitTest, AnAnswerThatArrivesDuringTheHoldIsTakenAsAlways) {
+  ASSERT_TRUE(server.ok());
+  server.Set("/AdsMediation/x.json", LoopbackServer::Body(R"({"AllEnabled": true})"));
+  WebSettings::whileHeld = [] { return true; };
+  auto request = engine::WebRequest::Get(server.Url("/AdsMediation/x.json"));
+  EXPECT_TRUE(request->SendAndWait(30));
+  EXPECT_FALSE(request->isNetworkError());
+  EXPECT_EQ(request->text(), R"({"AllEnabled": true})");
+}
+
 }  // namespace

@@ -37,7 +37,8 @@ TEST(OverlayLayoutTest, BannersSitAtTheirAnchorWithTheirSizeClass) {
       {BannerAnchor::TopRight, BannerSizeClass::Leaderboard, 552, 0, 728, 90},
       {BannerAnchor::BottomLeft, BannerSizeClass::MediumRectangle, 0, 470, 300, 250},
       {BannerAnchor::BottomRight, BannerSizeClass::Banner, 960, 670, 320, 50},
-      {BannerAnchor::Center, BannerSizeClass::MediumRectangle, 490, 235, 300, 250},
+      // A banner takes an edge: a centred one sits at the bottom.
+      {BannerAnchor::Center, BannerSizeClass::MediumRectangle, 490, 470, 300, 250},
       {BannerAnchor::Bottom, BannerSizeClass::SmartBanner, 0, 670, 1280, 50},
   };
   const OverlayLayout layout(1280, 720);
@@ -48,6 +49,21 @@ TEST(OverlayLayoutTest, BannersSitAtTheirAnchorWithTheirSizeClass) {
     EXPECT_FLOAT_EQ(r.w, c.w);
     EXPECT_FLOAT_EQ(r.h, c.h);
   }
+}
+
+TEST(OverlayLayoutTest, BannersSitInsideTheLetterboxedCanvasNotAtTheWindowsEdges) {
+  // 2560 x 720: the canvas is 1280 wide in the middle, with bars of 640 each side.
+  const OverlayLayout wide(2560, 720);
+  const ScreenRect topLeft = wide.Banner(BannerAnchor::TopLeft, BannerSizeClass::Banner);
+  EXPECT_FLOAT_EQ(topLeft.x, 640);
+  EXPECT_FLOAT_EQ(topLeft.y, 0);
+  const ScreenRect smart = wide.Banner(BannerAnchor::Bottom, BannerSizeClass::SmartBanner);
+  EXPECT_FLOAT_EQ(smart.x, 640);
+  EXPECT_FLOAT_EQ(smart.w, 1280);
+  // 1280 x 1440: the canvas is 720 high in the middle, with bars of 360 above and below.
+  const OverlayLayout tall(1280, 1440);
+  EXPECT_FLOAT_EQ(tall.Banner(BannerAnchor::Top, BannerSizeClass::Banner).y, 360);
+  EXPECT_FLOAT_EQ(tall.Banner(BannerAnchor::BottomRight, BannerSizeClass::Banner).y, 360 + 670);
 }
 
 TEST(OverlayLayoutTest, EveryPartStaysOnScreenInWindowsOfAnyShape) {

@@ -202,7 +202,8 @@ TEST_P(RateAcceptTest, AcceptingStoresTheAnswerAndOpensTheStorePageOfThePlatform
 
 INSTANTIATE_TEST_SUITE_P(
     Platforms, RateAcceptTest,
-    ::testing::Values(RateLinkCase{engine::Platform::Linux, {}},
+    ::testing::Values(RateLinkCase{engine::Platform::Linux,
+                                   {"https://play.google.com/store/apps/details?id=com.example.rescue"}},
                       RateLinkCase{engine::Platform::Android, {"market://details?id=com.example.rescue"}},
                       RateLinkCase{engine::Platform::WebPlayer,
                                    {"https://play.google.com/store/apps/details?id=com.example.rescue"}}));

@@ -16,6 +16,9 @@ namespace {
 
 class FrameRateMetersTest : public ShopTest {
  protected:
+  // The meters as seen with the frame-statistics overlay on, unless a case turns it off.
+  FrameRateMetersTest() { engine.gui().statsOverlay = true; }
+
   template <typename Meter>
   Meter& BuildMeter() {
     Meter* meter = nullptr;
@@ -106,6 +109,29 @@ TEST_F(FrameRateMetersTest, ShowFps1AddsTenBelowTwentyFiveAndRoundsUp) {
     EXPECT_EQ(showFPS1::Shown(static_cast<float>(1.0 / c.fps)), c.shown) << c.fps;
   }
   EXPECT_EQ(showFPS1::Shown(0), 0);
+}
+
+// Without the overlay the meters keep measuring and keep their texts, and nothing is drawn.
+TEST_F(FrameRateMetersTest, TheMetersDrawOnlyWhileTheStatisticsOverlayIsOn) {
+  BuildMenu([](engine::Scene& scene) {
+    scene.CreateObject("fps3").AddComponent<fps3>();
+    scene.CreateObject("FPS_Test_").AddComponent<FPS_Test_>();
+    engine::GameObject& holder = scene.CreateObject("showFPS1");
+    holder.AddComponent<showFPS1>().fpsText = &engine::UiText(holder, "fpsText", "", {0.5f, 0.5f}, {}, {100, 30});
+  }, false);
+  auto* sampled = engine.FindObjectOfType<fps3>();
+  auto* smoothed = engine.FindObjectOfType<FPS_Test_>();
+  auto* onText = engine.FindObjectOfType<showFPS1>();
+  for (const bool overlay : {false, true, false}) {
+    engine.gui().statsOverlay = overlay;
+    RunAt(1.0 / 50, 4);  // the smoothed meters settle
+    EXPECT_EQ(sampled->label, "FPS :50") << overlay;
+    EXPECT_EQ(FPS_Test_::Format(smoothed->deltaTime), "20.0 ms (50 fps)") << overlay;
+    EXPECT_EQ(onText->fpsText->text, "50") << overlay;
+    EXPECT_EQ(LabelOf("FPS :50") != nullptr, overlay);
+    EXPECT_EQ(LabelOf("20.0 ms (50 fps)") != nullptr, overlay);
+    EXPECT_EQ(onText->fpsText->enabled(), overlay);
+  }
 }
 
 TEST_F(FrameRateMetersTest, ShowFps1WithoutItsTextWarnsOnce) {

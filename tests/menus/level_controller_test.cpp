@@ -139,12 +139,15 @@ TEST_F(LevelSelectionTest, ACompletedUnlockVideoOpensOneMoreLevelUpToTen) {
   EXPECT_TRUE(Unlocked(0, 10));
   EXPECT_EQ(Number(0, 10), "10");
 
-  // At ten the unlock is earned but waits.
-  Press("levelSelection_Panel/EnableWatchVideoPanel");
-  Press("watchVideoPanel/UnlockOneLevelByRewardedVideo");
-  WatchVideo();
+  // At ten a video would open nothing, so none is offered and no unlock is left pending.
+  EXPECT_FALSE(OfferInteractable());
+  levels->EnableWatchVideoPanel();
+  EXPECT_FALSE(Active("watchVideoPanel"));
+  levels->UnlockOneLevelByRewardedVideo();
+  EXPECT_EQ(RewardedAt("LvlSelectionRewarded"), 1);
+  EXPECT_TRUE(LogHas("mode 0 has 10 levels open; videos open levels only below 10; no video requested"));
   EXPECT_EQ(Prefs::GetInt(keys::kTotalLevelsUnlock), 10);
-  EXPECT_EQ(Prefs::GetInt(keys::kUnlockOneLevelMode0), 1);
+  EXPECT_EQ(Prefs::GetInt(keys::kUnlockOneLevelMode0), 0);
   EXPECT_TRUE(Locked(0, 11));
 }
 
@@ -195,6 +198,7 @@ struct AllOpenCase {
 
 class AllLevelsOpenTest : public LevelSelectionTest, public ::testing::WithParamInterface<AllOpenCase> {};
 
+// Every level open, or a mode at the video ceiling (10 to 14 in mode 0): a video would open nothing.
 TEST_P(AllLevelsOpenTest, TheGridStopsAtItsLastButtonAndNoVideoIsOffered) {
   const AllOpenCase& c = GetParam();
   Prefs::SetInt(keys::UnlockKey(c.mode), c.stored);
@@ -214,6 +218,8 @@ TEST_P(AllLevelsOpenTest, TheGridStopsAtItsLastButtonAndNoVideoIsOffered) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AllLevelsOpenTest,
                          ::testing::Values(AllOpenCase{"Mode0AtFifteen", 0, 15, 15},
+                                           AllOpenCase{"Mode0AtTheVideoCeiling", 0, 10, 10},
+                                           AllOpenCase{"Mode0AtFourteen", 0, 14, 14},
                                            AllOpenCase{"Mode1AtFive", 1, 5, 5},
                                            AllOpenCase{"Mode1PastItsGrid", 1, 9, 5}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -24,12 +24,13 @@ TEST(StoreLinksTest, UrlEncodeKeepsOnlyUnreservedCharacters) {
   for (const EncodeCase& c : cases) EXPECT_EQ(UrlEncode(c.in), c.out) << c.in;
 }
 
-TEST(StoreLinksTest, TheBuildSettingsAreSetAndOnlyAndroidAndTheWebPlayerHaveAStore) {
+TEST(StoreLinksTest, TheBuildSettingsAreSetAndTheDesktopOpensTheWebStorePages) {
   EXPECT_FALSE(ApplicationId().empty());
   EXPECT_FALSE(DeveloperId().empty());
   EXPECT_FALSE(DeveloperName().empty());
-  EXPECT_TRUE(RateUsLink(engine::Platform::Linux).empty());
-  EXPECT_TRUE(MoreAppsLink(engine::Platform::Linux).empty());
+  // The desktop's browser gets the same pages as the phone's store.
+  EXPECT_EQ(RateUsLink(engine::Platform::Linux), RateUsLink(engine::Platform::Android));
+  EXPECT_EQ(MoreAppsLink(engine::Platform::Linux), MoreAppsLink(engine::Platform::Android));
   // The developer name may hold spaces; the link never does.
   EXPECT_EQ(MoreAppsLink(engine::Platform::WebPlayer).find(' '), std::string::npos);
 }

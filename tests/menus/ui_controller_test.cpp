@@ -299,7 +299,12 @@ TEST_P(StoreLinkTest, RateUsAndMoreGamesOpenThePlatformsPagesAndAlwaysLogTheirEv
 INSTANTIATE_TEST_SUITE_P(
     Platforms, StoreLinkTest,
     ::testing::Values(
-        LinkCase{"Linux", engine::Platform::Linux, [] { return std::vector<std::string>{}; }},
+        LinkCase{"Linux", engine::Platform::Linux,
+                 [] {
+                   return std::vector<std::string>{
+                       "https://play.google.com/store/apps/details?id=" + std::string(store::ApplicationId()),
+                       "https://play.google.com/store/apps/dev?id=" + std::string(store::DeveloperId())};
+                 }},
         LinkCase{"Android", engine::Platform::Android,
                  [] {
                    return std::vector<std::string>{

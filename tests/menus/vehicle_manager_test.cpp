@@ -301,6 +301,27 @@ TEST_F(VehicleScreenTest, BundleCountsAreKeptPerBundleAndAnUnknownBundleOnlyCoun
   EXPECT_EQ(Prefs::GetInt(keys::AniVideoKey(1)), 1);
 }
 
+// A screen starts with bundle 1 chosen: a video watched before any choice is not lost on a
+// bundle that does not exist, and no key outside the stored-progress table is written.
+TEST_F(VehicleScreenTest, WatchingBeforeChoosingABundleCountsTowardsBundleOne) {
+  Open();
+  EXPECT_EQ(screen->rewarded_Video_Num, 1);
+  screen->Show_More_Rewarded_Video();
+  WatchVideo();
+  EXPECT_EQ(Prefs::GetInt(keys::AniVideoKey(1)), 1);
+  EXPECT_FALSE(Prefs::HasKey(keys::AniVideoKey(0)));
+}
+
+TEST_F(VehicleScreenTest, AScreenThatOpensAgainShowsTheBalanceOfNow) {
+  Prefs::SetInt(keys::kTotalStars, 120);
+  Open();
+  EXPECT_EQ(Cash(), "120");
+  screen->gameObject().SetActive(false);
+  Prefs::SetInt(keys::kTotalStars, 300);  // a purchase or a payout elsewhere
+  screen->gameObject().SetActive(true);
+  EXPECT_EQ(Cash(), "300");
+}
+
 TEST_F(VehicleScreenTest, ABundleCountStoredAtTheTopOfTheRangePaysInsteadOfWrapping) {
   Prefs::SetInt(keys::kTotalStars, 40);
   Prefs::SetInt(keys::AniVideoKey(1), std::numeric_limits<int>::max());

@@ -48,7 +48,7 @@ Json GoodMediation() {
        {{"AdmobAppID", "app"}, {"AdmobBannerID", "banner"}, {"AdmobInterstitialID", "inter"}, {"AdmobRewardedID", "rewarded"},
         {"PlinthAppID", "plinth"}, {"ISAPPID", "is-key"}}},
       {"AdType",
-       {{"BanerAd", {{"Enabled", true}, {"Position", "Bottom"}, {"Network", {"Admob"}}}},
+       {{"BanerAd", {{"Enabled", true}, {"Position", "BottomCentre"}, {"Network", {"Admob"}}}},
         {"Interstitial", {{"placeholder", interstitial}}},
         {"Rewarded", {{"placeholder", rewarded}}}}},
   };
@@ -167,8 +167,8 @@ TEST(CheckerTest, EachProblemIsAFindingThatNamesItsFile) {
        "interstitial MainMenuPlay: ADMOB would not be initialised for interstitial ads"},
       {"IronSource without its key", mediation([](Json& d) { d["AdIDs"].erase("ISAPPID"); }), kMediation,
        "rewarded MainMenuRewarded: IRONSOURCE would not be initialised for rewarded ads"},
-      {"an empty waterfall", mediation([](Json& d) { d["AdType"]["Interstitial"]["placeholder"]["SettingsBtn"]["Network"] = Json::array(); }),
-       kMediation, "interstitial SettingsBtn lists no network"},
+      {"an empty rewarded waterfall", mediation([](Json& d) { d["AdType"]["Rewarded"]["placeholder"]["MainMenuRewarded"]["Network"] = Json::array(); }),
+       kMediation, "rewarded MainMenuRewarded lists no network"},
       {"a placeholder the game asks for is missing", mediation([](Json& d) { d["AdType"]["Rewarded"]["placeholder"].erase("RewardedLocation2"); }),
        kMediation, "the game asks for rewarded RewardedLocation2, which the document lacks"},
       {"a banner no network shows", mediation([](Json& d) { d["AdType"]["BanerAd"]["Network"] = {"Plinth"}; }), kMediation,
@@ -211,6 +211,15 @@ TEST(CheckerTest, EachProblemIsAFindingThatNamesItsFile) {
     }
     EXPECT_TRUE(said) << c.name << ": no finding says \"" << c.finding << "\" in\n" << run.output;
   }
+}
+
+// A maker who wants no interstitial at a place lists no network there: told, not failed.
+TEST(CheckerTest, AnInterstitialWithNoNetworkIsTheMakersChoice) {
+  GoodFolder good;
+  good.Mediation([](Json& d) { d["AdType"]["Interstitial"]["placeholder"]["MainMenuPlay"]["Network"] = Json::array(); });
+  const CheckRun run = Check(good);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(Has(run.output, "interstitial MainMenuPlay lists no network: no ad is shown there")) << run.output;
 }
 
 TEST(CheckerTest, WhenEveryPictureOfAKindFailsTheHouseAdsWouldNeverShow) {

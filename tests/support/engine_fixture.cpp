@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/time/time.h"
+#include "engine/ui/notice.h"
 #include "engine/web/config_server.h"
 
 namespace rescue::testing {
@@ -12,6 +13,7 @@ EngineTest::EngineTest() {
   engine::ConfigServer::offline = true;
   engine::Log::AddSink(log);
   engine::Input::ReleaseAll();
+  engine::Notice::Clear();
 }
 
 EngineTest::~EngineTest() {

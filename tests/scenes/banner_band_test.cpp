@@ -1,0 +1,150 @@
+// The ad banner's band against every screen: with the banner at each of its six places, every
+// title, counter and button of the main-menu screens and the mission HUD lies outside the band
+// the banner takes, and the screens move back when the banner goes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/settings/prefs.h"
+#include "engine/ui/banner_band.h"
+#include "engine/ui/ui.h"
+#include "game/pref_keys.h"
+#include "sdks/ad_stage.h"
+#include "tests/scenes/env_fixture.h"
+
+namespace rescue::testing {
+namespace {
+
+using engine::Rect;
+using sdks::AdNetwork;
+using sdks::AdStage;
+using sdks::BannerPlace;
+using sdks::BannerSizeClass;
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+struct ScreenCase {
+  const char* name;
+  const char* scene;
+  std::vector<const char*> presses;  // how a player gets there
+};
+
+const std::vector<ScreenCase>& Screens() {
+  static const std::vector<ScreenCase> screens = {
+      {"MainMenu", "MainMenu", {}},
+      {"ModeSelection", "MainMenu", {"mainMenuPanel/ModeSelection_Panel"}},
+      {"GroundVehicles", "MainMenu", {"mainMenuPanel/ModeSelection_Panel", "modeSelection_Panel/ModeSelection_0"}},
+      {"Helicopters", "MainMenu", {"mainMenuPanel/ModeSelection_Panel", "modeSelection_Panel/ModeSelection_1"}},
+      {"LevelGrid",
+       "MainMenu",
+       {"mainMenuPanel/ModeSelection_Panel", "modeSelection_Panel/ModeSelection_0", "ambulance_Selection/Next_Level"}},
+      {"Shop", "MainMenu", {"mainMenuPanel/PlayerBuy_Panel"}},
+      {"Settings", "MainMenu", {"mainMenuPanel/Setting_Panel"}},
+      {"ExitConfirmation", "MainMenu", {"mainMenuPanel/Exit_Panel"}},
+      {"MoreCash", "MainMenu", {"mainMenuPanel/Open_More_Cash_Dialogue"}},
+      {"MenuHidden", "MainMenu", {"mainMenuPanel/MainMenuPanel_Off"}},
+      {"MissionHud", "Env", {"objectiveWait/ObjectiveWait_Off"}},
+  };
+  return screens;
+}
+
+const BannerPlace kPlaces[] = {BannerPlace::TopLeft,    BannerPlace::Top,    BannerPlace::TopRight,
+                               BannerPlace::BottomLeft, BannerPlace::Bottom, BannerPlace::BottomRight};
+
+class BannerBandTest : public SceneTest, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  BannerBandTest() { AdStage::Reset(); }
+  ~BannerBandTest() override { AdStage::Reset(); }
+
+  void Open(const ScreenCase& c) {
+    engine::Prefs::SetInt(keys::kMainCutScene, 1);
+    engine::Prefs::SetInt(keys::kTotalStars, 12345);
+    engine.LoadSceneNow(c.scene);
+    RunSeconds(1);  // the package's own banner, if any, is up
+    for (const char* path : c.presses) {
+      ASSERT_TRUE(Press(path)) << path;
+      Frames(1);
+    }
+    RunSeconds(0.3);
+  }
+
+  // What the player reads or presses: every shown text with something in it, and every button.
+  struct Element {
+    std::string path;
+    Rect rect;
+  };
+  std::vector<Element> Readable() const {
+    std::vector<Element> out;
+    auto add = [&out](engine::Component& c) {
+      if (!c.enabled() || !c.gameObject().activeInHierarchy()) return;
+      auto* rt = c.gameObject().GetComponent<engine::RectTransform>();
+      if (!rt || rt->collapsed()) return;
+      out.push_back({c.gameObject().Path(), rt->CanvasRect()});
+    };
+    for (engine::Text* text : engine.FindObjectsOfType<engine::Text>())
+      if (!text->text.empty()) add(*text);
+    for (engine::Button* button : engine.FindObjectsOfType<engine::Button>()) add(*button);
+    return out;
+  }
+};
+
+TEST_P(BannerBandTest, NothingThePlayerReadsOrPressesSitsUnderTheBanner) {
+  const ScreenCase& c = GetParam();
+  Open(c);
+  for (const AdNetwork network : sdks::kStandInNetworks) AdStage::HideBanner(network);  // the package's own
+  Frames(1);
+  const std::vector<Element> free = Readable();
+  ASSERT_FALSE(free.empty());
+  for (const BannerPlace place : kPlaces) {
+    SCOPED_TRACE(std::string(sdks::ToString(place)));
+    AdStage::ShowBanner(AdNetwork::ADMOB, place, BannerSizeClass::Banner);
+    Frames(1);
+    ASSERT_TRUE(engine::BannerBand::Current());
+    const Rect band = engine::BannerBand::BandRect(*engine::BannerBand::Current());
+    const Rect banner = engine::BannerBand::BannerRect(*engine::BannerBand::Current());
+    EXPECT_TRUE(Overlap(banner, band));
+    for (const Element& e : Readable())
+      EXPECT_FALSE(Overlap(e.rect, band)) << e.path << " at " << e.rect.x << "," << e.rect.y << " " << e.rect.width
+                                          << "x" << e.rect.height;
+  }
+  // Hidden, the banner gives its band back: everything is where it was without one.
+  AdStage::HideBanner(AdNetwork::ADMOB);
+  Frames(1);
+  EXPECT_FALSE(engine::BannerBand::Current());
+  const std::vector<Element> back = Readable();
+  ASSERT_EQ(back.size(), free.size());
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    EXPECT_EQ(back[i].path, free[i].path);
+    EXPECT_FLOAT_EQ(back[i].rect.y, free[i].rect.y) << back[i].path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, BannerBandTest, ::testing::ValuesIn(Screens()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BannerBandGeometryTest, TheBandTakesTheEdgeAndTheScreensTheRest) {
+  engine::BannerSlot top{engine::BandEdge::Top, engine::BandAlign::Right, 320, 50};
+  engine::BannerBand::Set(top);
+  const Rect content = engine::BannerBand::ContentRect();
+  EXPECT_FLOAT_EQ(content.y, 50);
+  EXPECT_FLOAT_EQ(content.height, 670);
+  const Rect banner = engine::BannerBand::BannerRect(top);
+  EXPECT_FLOAT_EQ(banner.x, 960);
+  EXPECT_FLOAT_EQ(banner.y, 0);
+  engine::BannerSlot bottom{engine::BandEdge::Bottom, engine::BandAlign::Left, 0, 90};
+  engine::BannerBand::Set(bottom);
+  EXPECT_FLOAT_EQ(engine::BannerBand::ContentRect().y, 0);
+  EXPECT_FLOAT_EQ(engine::BannerBand::ContentRect().height, 630);
+  EXPECT_FLOAT_EQ(engine::BannerBand::BannerRect(bottom).width, 1280) << "a width of 0 spans the canvas";
+  EXPECT_FLOAT_EQ(engine::BannerBand::BannerRect(bottom).y, 630);
+  engine::BannerBand::Set(std::nullopt);
+  EXPECT_FLOAT_EQ(engine::BannerBand::ContentRect().height, 720);
+}
+
+}  // namespace
+}  // namespace rescue::testing
