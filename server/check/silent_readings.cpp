@@ -1,5 +1,7 @@
 #include "server/check/silent_readings.h"
 
+#include "server/check/download.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -129,9 +131,11 @@ std::string NearestName(std::string_view text, const std::vector<std::string_vie
 
 void CheckSilentReadings(const CheckContext& context, CheckReport& report) {
   const std::string file = "AdsMediation/" + context.identifier + ".json";
-  const std::optional<std::string> text = context.folder.Read(file);
-  if (!text) return;
-  const auto root = engine::JsonNode::Parse(*text);
+  // Within the game's download cap, as the mediation check reads it; a larger one is that
+  // check's finding, and the game never reads its values at all.
+  const Download download = Downloaded(context.folder, file);
+  if (download.missing || download.overCap) return;
+  const auto root = engine::JsonNode::Parse(download.bytes);
   if (!root || !root->IsObject()) return;
   report.Section(file + ": values the game reads another way");
   Switch(report, file, *root, K::KEY_AllEnabled);
