@@ -4,6 +4,8 @@
 // its own, plain http. Both servers run as processes of their own, as they are shipped:
 // `rescue-config-server --content DIR --port 0`, and nginx through packaging/nginx/serve-local.sh
 // DIR; each is found by its `listening on URL` line and stopped with SIGTERM at the end.
+// RESCUE_SERVE_LOCAL names another script to run in serve-local.sh's place (a copy whose
+// nginx.conf.in has more worker processes, say).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -140,7 +142,8 @@ ServerProcess& Server(int which) {
     static ServerProcess server({RESCUE_SERVER_BINARY, "--content", Content().folder().string(), "--port", "0"}, {});
     return server;
   }
-  static ServerProcess nginx({"/bin/bash", RESCUE_SERVE_LOCAL_SCRIPT, Content().folder().string()},
+  const char* script = std::getenv("RESCUE_SERVE_LOCAL");
+  static ServerProcess nginx({"/bin/bash", script != nullptr ? script : RESCUE_SERVE_LOCAL_SCRIPT, Content().folder().string()},
                              {std::string("RESCUE_CONFIG_SERVER=") + RESCUE_SERVER_BINARY});
   return nginx;
 }
@@ -160,7 +163,7 @@ void BM_Serving(benchmark::State& state) {
   const bool large = state.range(1) == 1;
   const auto clients = static_cast<std::size_t>(state.range(2));
   const std::string target = large ? kLargeTarget : kSmallTarget;
-  const int requestsPerClient = large ? 16 : 500;
+  const int requestsPerClient = large ? 40 : 500;
   if (port == 0) {
     state.SkipWithError("the server did not start");
     return;
