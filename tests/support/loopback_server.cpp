@@ -138,7 +138,7 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
   ++hits_[request.path];
   lastParams_[request.path] = request.params;
   lastHeaders_[request.path] = request.headers;
-  ++totalHits_;
+  if (request.path != "/__ready") ++totalHits_;
   changed_.notify_all();
   auto it = answers_.find(request.path);
   if (it == answers_.end()) {

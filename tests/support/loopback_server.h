@@ -73,7 +73,7 @@ class LoopbackServer {
   int NotModifiedCount() const;
   // Bytes of every answer so far: status line, headers and body as they went out.
   std::size_t BytesSent() const;
-  // Requests of any path so far.
+  // Requests of any path so far (the server's own readiness probe not counted).
   int TotalHits() const;
   // Waits (at most 10 s, a guard against a lost request) until `path` has had `n` requests.
   bool WaitForHits(const std::string& path, int n);
