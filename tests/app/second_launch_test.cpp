@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/data_folder.h"
+#include "tests/support/demo_content.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/shell_command.h"
 
@@ -18,26 +19,7 @@ namespace {
 using rescue::testing::FileText;
 using rescue::testing::LoopbackServer;
 using rescue::testing::RunCommand;
-
-const std::filesystem::path kContent = std::filesystem::path(RESCUE_SOURCE_DIR) / "content";
-
-// Every file of the demo content at its own path, tagged by its size and bytes, and the two
-// controllers' answers for this game as the configuration server gives them.
-void ServeDemoContent(LoopbackServer& server) {
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent)) {
-    if (!entry.is_regular_file()) continue;
-    LoopbackServer::Answer a = LoopbackServer::Body(FileText(entry.path()));
-    const std::string ext = entry.path().extension().string();
-    a.contentType = ext == ".png" ? "image/png" : ext == ".jpg" ? "image/jpeg" : "application/json";
-    a.etag.append("\"").append(std::to_string(a.body.size())).append("-");
-    a.etag.append(std::to_string(std::hash<std::string>{}(a.body))).append("\"");
-    a.lastModified = "Thu, 24 Dec 2026 12:00:00 GMT";
-    const std::string path = (std::filesystem::path("/") / std::filesystem::relative(entry.path(), kContent)).generic_string();
-    server.Set(path, a);
-  }
-  server.Set("/CrossPromotion/GroupsController.php", LoopbackServer::Body("Group1"));
-  server.Set("/CrossPromotion/EnableController.php", LoopbackServer::Body("1"));
-}
+using rescue::testing::ServeDemoContent;
 
 class SecondLaunch : public ::testing::Test {
  protected:
