@@ -48,6 +48,8 @@ const char* UsageText() {
                           ::1 or localhost); default from the build
   --offline               every request to the configuration server fails at once
   --config-ca FILE        an extra certificate authority (PEM) to trust for that server
+  --no-cache              fetch the cross promotion's list and pictures whole, not keeping them
+                          in the data folder (http-cache.sqlite3) nor asking whether they changed
   --ads-report            headless: print the ad mediation report after the first second, exit 0
   --ads-debugger          window: open the mediation debugger (F9) at start
   --help                  this text
@@ -73,6 +75,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.autoplay = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--no-cache") {
+      o.noCache = true;
     } else if (a == "--ads-report") {
       o.adsReport = true;
     } else if (a == "--ads-debugger") {

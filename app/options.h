@@ -24,6 +24,7 @@ struct Options {
   // The maker's configuration server: its base address, switched off, an extra authority.
   std::optional<std::string> configHost;
   bool offline = false;
+  bool noCache = false;  // --no-cache: the cross promotion's downloads are not kept between runs
   std::optional<std::string> configCa;
   bool adsReport = false;  // headless: print the mediation report after the first frames
   bool adsDebugger = false;  // window: open the mediation debugger at start

@@ -29,6 +29,7 @@
 #include "engine/settings/prefs.h"
 #include "engine/settings/settings_store.h"
 #include "engine/time/time.h"
+#include "engine/web/http_cache.h"
 #include "engine/web/web_settings.h"
 #include "game/constant.h"
 #include "kits/autopilot/autopilot.h"
@@ -227,6 +228,10 @@ int RunWithData(const Options& o, const std::filesystem::path& dataFolder,
                 const std::shared_ptr<engine::MemoryLogSink>& memory) {
   engine::SettingsStore store(dataFolder / "settings.sqlite3");
   engine::Prefs::Bind(&store);
+  // What the cross promotion downloaded in an earlier run, revalidated instead of fetched again.
+  std::optional<engine::HttpCache> httpCache;
+  if (!o.noCache) httpCache.emplace(dataFolder / engine::HttpCache::kFileName);
+  engine::HttpCache::Use(httpCache ? &*httpCache : nullptr);
 
   int rc = 0;
   {
@@ -246,6 +251,7 @@ int RunWithData(const Options& o, const std::filesystem::path& dataFolder,
     }
     engine.SendApplicationQuit();
   }
+  engine::HttpCache::Use(nullptr);
   engine::Prefs::Save();
   engine::Prefs::Bind(nullptr);
   engine::Log::ClearSinks();

@@ -167,6 +167,9 @@ engine::Routine CrossPromotionServerController::GetGroup() {
 engine::Routine CrossPromotionServerController::GetJSON() {
   auto request = engine::WebRequest::Get(baseURL + packagesURL);
   request->SetDeadline(deadline_);
+  // The list and the pictures are kept between runs and only revalidated; the two controller
+  // answers are a few bytes, where a 304 would save nothing.
+  request->UseHttpCache();
   request->Send();
   co_await request;
   const std::optional<engine::JsonNode> list = TakeAppList(CrossPromotionAnswer::Of(*request));
@@ -202,6 +205,7 @@ engine::Routine CrossPromotionServerController::LoadPictures(engine::JsonNode js
     auto request = engine::WebRequest::Get(PictureUrl(*p, kind));
     // Past the fetch's deadline the request fails at once as timed out, without going out.
     request->SetDeadline(deadline_);
+    request->UseHttpCache();
     request->Send();
     co_await request;
     // The body is moved, not copied: a large picture costs the main thread no copy.

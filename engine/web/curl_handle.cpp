@@ -1,6 +1,9 @@
 #include "engine/web/curl_handle.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <exception>
 #include <mutex>
 #include <utility>
@@ -26,6 +29,17 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The value of a "Name: value" header line when its name is `name` (any case), else nullopt.
+std::optional<std::string> HeaderValue(const std::string& line, std::string_view name) {
+  if (line.size() <= name.size() || line[name.size()] != ':') return std::nullopt;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[i])) != name[i]) return std::nullopt;
+  std::size_t begin = name.size() + 1, end = line.size();
+  while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  while (end > begin && (line[end - 1] == '\r' || line[end - 1] == '\n' || line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  return line.substr(begin, end - begin);
+}
+
 }  // namespace
 
 void EnsureCurlGlobalInit() {
@@ -47,6 +61,7 @@ CurlHandle::CurlHandle(std::shared_ptr<Transfer> transfer) : transfer_(std::move
 
 CurlHandle::~CurlHandle() {
   if (easy_) curl_easy_cleanup(easy_);
+  curl_slist_free_all(headers_);
 }
 
 bool CurlHandle::Configure(std::string& failure) {
@@ -80,6 +95,15 @@ bool CurlHandle::Configure(std::string& failure) {
   set(CURLOPT_HEADERDATA, static_cast<void*>(this));
   set(CURLOPT_ERRORBUFFER, errorBuffer_);
   set(CURLOPT_PRIVATE, static_cast<void*>(this));
+  for (const std::string& header : limits.headers) {
+    curl_slist* more = curl_slist_append(headers_, header.c_str());
+    if (!more) {
+      failure = "Could not set up the request's headers";
+      return false;
+    }
+    headers_ = more;
+  }
+  if (headers_) set(CURLOPT_HTTPHEADER, headers_);
   if (code != CURLE_OK) {
     failure = std::string("Could not set up the request: ") + curl_easy_strerror(code);
     return false;
@@ -112,6 +136,13 @@ std::size_t CurlHandle::OnHeader(char* data, std::size_t size, std::size_t count
     if (StartsWith(line, "HTTP/")) {
       while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
       h->statusLine_ = std::move(line);
+      // A new response (after a redirect): the validators of the one before are not its own.
+      h->etag_.clear();
+      h->lastModified_.clear();
+    } else if (auto etag = HeaderValue(line, "etag")) {
+      h->etag_ = std::move(*etag);
+    } else if (auto modified = HeaderValue(line, "last-modified")) {
+      h->lastModified_ = std::move(*modified);
     }
   } catch (const std::exception& e) {
     h->callbackFailure_ = std::string("Could not read the headers: ") + e.what();
@@ -137,6 +168,8 @@ TransferOutcome CurlHandle::Outcome(CURLcode code) {
   TransferOutcome outcome;
   outcome.responseCode = status;
   outcome.body = std::move(body_);
+  outcome.etag = std::move(etag_);
+  outcome.lastModified = std::move(lastModified_);
   if (status >= 400) {
     outcome.result = WebResult::ProtocolError;
     const std::string number = std::to_string(status);

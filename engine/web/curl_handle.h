@@ -38,6 +38,9 @@ class CurlHandle {
   CURL* easy_ = nullptr;
   std::vector<std::uint8_t> body_;
   std::string statusLine_;  // of the last response, e.g. "HTTP/1.1 404 Not Found"
+  std::string etag_;          // of the last response
+  std::string lastModified_;  // of the last response
+  curl_slist* headers_ = nullptr;
   bool bodyTooLarge_ = false;
   std::string callbackFailure_;
   char errorBuffer_[CURL_ERROR_SIZE] = {};

@@ -28,6 +28,9 @@ struct TransferLimits {
   std::string caFile;
   // Redirects may not leave https (requests to an https configuration server).
   bool httpsRedirectsOnly = false;
+  // Header lines sent with the GET ("If-None-Match: ..."), for a request revalidating a kept
+  // answer (HttpCache); empty for a plain GET.
+  std::vector<std::string> headers;
 };
 
 struct TransferOutcome {
@@ -35,6 +38,9 @@ struct TransferOutcome {
   long responseCode = 0;
   std::string error;
   std::vector<std::uint8_t> body;
+  // The validators of the final answer, empty when it sent none.
+  std::string etag;
+  std::string lastModified;
 };
 
 TransferOutcome ConnectionFailure(std::string error);

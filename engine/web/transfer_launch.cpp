@@ -57,9 +57,11 @@ std::string Refusal(const std::string& url, bool toConfigServer) {
 
 }  // namespace
 
-std::shared_ptr<Transfer> LaunchTransfer(const std::string& url, std::function<void()> onFinished) {
+std::shared_ptr<Transfer> LaunchTransfer(const std::string& url, std::function<void()> onFinished,
+                                         std::vector<std::string> headers) {
   const bool toConfigServer = ConfigServer::Covers(url);
   TransferLimits limits = CurrentLimits();
+  limits.headers = std::move(headers);
   if (toConfigServer) {
     limits.caFile = ConfigServer::extraCaFile;
     // Plain http is only trusted for the loopback address it was given; curl cannot tell

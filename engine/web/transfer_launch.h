@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/web/transfer.h"
 
@@ -12,6 +13,8 @@ namespace engine::detail {
 
 // Never null. A request the rules refuse comes back already finished as a connection error;
 // `onFinished` has then run on this thread.
-std::shared_ptr<Transfer> LaunchTransfer(const std::string& url, std::function<void()> onFinished);
+// `headers` go out with the GET as they are (see TransferLimits::headers).
+std::shared_ptr<Transfer> LaunchTransfer(const std::string& url, std::function<void()> onFinished,
+                                         std::vector<std::string> headers = {});
 
 }  // namespace engine::detail

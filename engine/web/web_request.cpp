@@ -94,7 +94,7 @@ void WebRequest::Send() {
     }
     auto handover = std::make_shared<detail::Handover>();
     handover->owner = weak_from_this();
-    transfer_ = detail::LaunchTransfer(url_, detail::PostTo(std::move(handover)));
+    transfer_ = detail::LaunchTransfer(url_, detail::PostTo(std::move(handover)), ConditionalHeaders());
     if (!isDone()) InFlight().push_back(weak_from_this());
   } catch (const std::exception& e) {
     Apply(detail::ConnectionFailure(std::string("Could not send the request: ") + e.what()));
@@ -110,6 +110,41 @@ bool WebRequest::SendAndWait(double boundSeconds) {
   Deadline bound{prefetched_ ? transfer_->startedAt() : std::chrono::steady_clock::now(), Deadline::Sane(boundSeconds)};
   if (deadline_ && deadline_->at() < bound.at()) bound = *deadline_;
   return WaitWithin(bound);
+}
+
+void WebRequest::UseHttpCache() {
+  if (sent_) {
+    Log::Error("WebRequest::UseHttpCache: " + url_ + " was already sent; it stays a plain GET");
+    return;
+  }
+  useHttpCache_ = true;
+}
+
+std::vector<std::string> WebRequest::ConditionalHeaders() {
+  HttpCache* cache = useHttpCache_ ? HttpCache::Current() : nullptr;
+  if (!cache) return {};
+  kept_ = cache->Find(url_);
+  if (!kept_) return {};
+  std::vector<std::string> headers;
+  if (!kept_->etag.empty()) headers.push_back("If-None-Match: " + kept_->etag);
+  if (!kept_->lastModified.empty()) headers.push_back("If-Modified-Since: " + kept_->lastModified);
+  return headers;
+}
+
+void WebRequest::SettleWithCache(detail::TransferOutcome& outcome) {
+  HttpCache* cache = useHttpCache_ ? HttpCache::Current() : nullptr;
+  if (!cache || outcome.responseCode == 0) return;  // a connection error shows nothing kept
+  if (outcome.result == WebResult::Success && outcome.responseCode == 304 && kept_) {
+    // The kept answer, through the same path as a fresh one.
+    outcome.responseCode = 200;
+    outcome.body = std::move(kept_->body);
+    cache->Touch(url_);
+  } else if (outcome.result == WebResult::Success && outcome.responseCode == 200) {
+    cache->Keep(url_, CachedAnswer{outcome.etag, outcome.lastModified, outcome.body});
+  } else {
+    cache->Drop(url_);
+  }
+  kept_.reset();
 }
 
 void WebRequest::SetDeadline(const Deadline& deadline) {
@@ -181,6 +216,7 @@ void WebRequest::TakeFinishedTransfer() {
 }
 
 void WebRequest::Apply(detail::TransferOutcome&& outcome) {
+  SettleWithCache(outcome);
   result_ = outcome.result;
   responseCode_ = outcome.responseCode;
   error_ = std::move(outcome.error);

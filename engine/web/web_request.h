@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/time/deadline.h"
+#include "engine/web/http_cache.h"
 #include "engine/web/web_result.h"
 
 namespace engine {
@@ -52,6 +53,12 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // ends the request as timed out. Returns isDone(). A routine awaiting the request calls it on
   // every frame, so the deadline holds in the window too, where no frame waits for downloads.
   bool EndIfPastDeadline();
+  // Lets the request use the current HttpCache (none while --no-cache is given): a kept answer
+  // for the address goes out as a conditional GET (If-None-Match, If-Modified-Since), and a 304
+  // reads as that kept answer, a success with status 200 and the kept body, exactly like a fresh
+  // one. A fresh 200 replaces the kept answer, any other status drops it; a connection error
+  // leaves it be and reads as a connection error, showing nothing kept. Call before Send().
+  void UseHttpCache();
 
   // Sends (unless sent already) and blocks until the transfer ends or `boundSeconds` pass. On
   // time-out the request ends as a connection error ("Request timed out after N s") and the
@@ -90,6 +97,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   friend struct detail::Handover;
   void TakeFinishedTransfer();
   void Apply(detail::TransferOutcome&& outcome);
+  // The If-None-Match / If-Modified-Since lines for the kept answer (kept_), if any.
+  std::vector<std::string> ConditionalHeaders();
+  // Turns a 304 into the kept answer and keeps, replaces or drops the entry by the status.
+  void SettleWithCache(detail::TransferOutcome& outcome);
   // Waits for the transfer until `bound` passes; a time-out ends the request.
   bool WaitWithin(const Deadline& bound);
   // Ends the request as timed out after `bound`, abandoning its transfer.
@@ -105,6 +116,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool prefetched_ = false;  // the transfer was sent by WebPrefetch
   double sentBound_ = 0;     // WebSettings::blockingTimeoutSeconds when sent
   std::optional<Deadline> deadline_;
+  bool useHttpCache_ = false;
+  std::optional<CachedAnswer> kept_;  // the answer revalidated by this request
 };
 
 }  // namespace engine

@@ -26,13 +26,14 @@ TEST(OptionsTest, ScenarioRunWithEverySetting) {
 TEST(OptionsTest, ConfigurationServerSwitches) {
   std::string error;
   auto o = ParseOptions({"--headless", "--ads-report", "--config-host", "http://127.0.0.1:8080/", "--offline",
-                         "--config-ca", "ca.pem"},
+                         "--config-ca", "ca.pem", "--no-cache"},
                         error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->adsReport);
   EXPECT_EQ(o->configHost, "http://127.0.0.1:8080/");
   EXPECT_TRUE(o->offline);
   EXPECT_EQ(o->configCa, "ca.pem");
+  EXPECT_TRUE(o->noCache);
   // The address is judged when the game talks to the server, so that a refusal is logged there.
   EXPECT_TRUE(ParseOptions({"--config-host", "http://config.example.com/"}, error));
 }
@@ -46,6 +47,7 @@ TEST(OptionsTest, Defaults) {
   EXPECT_DOUBLE_EQ(o->httpTimeout, 4.0);
   EXPECT_EQ(o->platform, "linux");
   EXPECT_FALSE(o->offline);
+  EXPECT_FALSE(o->noCache) << "the downloads are kept unless told otherwise";
   EXPECT_FALSE(o->configHost);
   EXPECT_FALSE(o->adsReport);
 }

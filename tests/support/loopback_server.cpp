@@ -20,12 +20,37 @@ LoopbackServer::LoopbackServer(const std::string& certificateFile, const std::st
   Begin();
 }
 
+namespace {
+
+// The reason phrase the status line carries, for counting the bytes of an answer.
+std::string ReasonOf(const httplib::Response& response) {
+  if (!response.reason.empty()) return response.reason;
+  switch (response.status) {
+    case 200: return "OK";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 404: return "Not Found";
+    default: return "";
+  }
+}
+
+}  // namespace
+
 void LoopbackServer::Begin() {
   if (!server_->is_valid()) return;
   server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); });
   // One request per connection: a connection kept alive by the client would hold stop() for
   // the server's whole keep-alive time.
   server_->set_keep_alive_max_count(1);
+  // Called once an answer has gone out, with the headers the server added to it.
+  server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    if (request.path == "/__ready") return;
+    std::size_t bytes = std::string("HTTP/1.1 ").size() + 3 + 1 + ReasonOf(response).size() + 2;
+    for (const auto& [name, value] : response.headers) bytes += name.size() + 2 + value.size() + 2;
+    bytes += 2 + response.body.size();
+    std::lock_guard lock(mutex_);
+    bytesSent_ += bytes;
+  });
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) return;
   thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -60,6 +85,29 @@ void LoopbackServer::Set(const std::string& path, Answer answer) {
   answers_[path] = std::move(answer);
 }
 
+std::string LoopbackServer::LastHeader(const std::string& path, const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  auto it = lastHeaders_.find(path);
+  if (it == lastHeaders_.end()) return {};
+  auto h = it->second.find(name);
+  return h == it->second.end() ? std::string() : h->second;
+}
+
+int LoopbackServer::NotModifiedCount() const {
+  std::lock_guard lock(mutex_);
+  return notModified_;
+}
+
+std::size_t LoopbackServer::BytesSent() const {
+  std::lock_guard lock(mutex_);
+  return bytesSent_;
+}
+
+int LoopbackServer::TotalHits() const {
+  std::lock_guard lock(mutex_);
+  return totalHits_;
+}
+
 int LoopbackServer::Hits(const std::string& path) const {
   std::lock_guard lock(mutex_);
   auto it = hits_.find(path);
@@ -89,6 +137,8 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
   std::unique_lock lock(mutex_);
   ++hits_[request.path];
   lastParams_[request.path] = request.params;
+  lastHeaders_[request.path] = request.headers;
+  if (request.path != "/__ready") ++totalHits_;
   changed_.notify_all();
   auto it = answers_.find(request.path);
   if (it == answers_.end()) {
@@ -104,6 +154,17 @@ void LoopbackServer::Serve(const httplib::Request& request, httplib::Response& r
   }
   response.status = answer.status;
   if (answer.delivery == Delivery::Whole) {
+    if (!answer.etag.empty()) response.set_header("ETag", answer.etag);
+    if (!answer.lastModified.empty()) response.set_header("Last-Modified", answer.lastModified);
+    const bool unchanged = request.has_header("If-None-Match")
+                               ? !answer.etag.empty() && request.get_header_value("If-None-Match") == answer.etag
+                               : request.has_header("If-Modified-Since") && !answer.lastModified.empty() &&
+                                     request.get_header_value("If-Modified-Since") == answer.lastModified;
+    if (answer.status == 200 && unchanged) {
+      response.status = 304;
+      ++notModified_;
+      return;
+    }
     response.set_content(answer.body, answer.contentType);
     return;
   }

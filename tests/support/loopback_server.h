@@ -32,10 +32,14 @@ class LoopbackServer {
     bool hang = false;
     Delivery delivery = Delivery::Whole;
     std::size_t repeatedBytes = 0;
+    // Validators sent with a Whole answer; a request that names them (If-None-Match, else
+    // If-Modified-Since) gets 304 with no body.
+    std::string etag;
+    std::string lastModified;
   };
-  static Answer Body(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json", "", false}; }
-  static Answer Hang() { return Answer{200, "too late", "application/json", "", true}; }
-  static Answer Redirect(std::string location) { return Answer{302, "", "text/plain", std::move(location), false}; }
+  static Answer Body(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json", "", false, Delivery::Whole, 0, "", ""}; }
+  static Answer Hang() { return Answer{200, "too late", "application/json", "", true, Delivery::Whole, 0, "", ""}; }
+  static Answer Redirect(std::string location) { return Answer{302, "", "text/plain", std::move(location), false, Delivery::Whole, 0, "", ""}; }
   static Answer Delivered(std::string body, Delivery delivery, std::size_t repeatedBytes = 0) {
     Answer a = Body(std::move(body));
     a.delivery = delivery;
@@ -63,6 +67,14 @@ class LoopbackServer {
   int Hits(const std::string& path) const;
   // The query value `key` of the last request that reached `path`; empty when none had it.
   std::string LastQueryValue(const std::string& path, const std::string& key) const;
+  // The header `name` of the last request that reached `path`; empty when it had none.
+  std::string LastHeader(const std::string& path, const std::string& name) const;
+  // Answers 304 Not Modified so far, to any path.
+  int NotModifiedCount() const;
+  // Bytes of every answer so far: status line, headers and body as they went out.
+  std::size_t BytesSent() const;
+  // Requests of any path so far (the server's own readiness probe not counted).
+  int TotalHits() const;
   // Waits (at most 10 s, a guard against a lost request) until `path` has had `n` requests.
   bool WaitForHits(const std::string& path, int n);
   // Lets the held answers go.
@@ -84,6 +96,10 @@ class LoopbackServer {
   std::map<std::string, Answer> answers_;
   std::map<std::string, int> hits_;
   std::map<std::string, httplib::Params> lastParams_;
+  std::map<std::string, httplib::Headers> lastHeaders_;
+  int notModified_ = 0;
+  int totalHits_ = 0;
+  std::size_t bytesSent_ = 0;
   bool released_ = false;
 };
 
