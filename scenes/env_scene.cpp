@@ -149,7 +149,7 @@ void BuildEnvScene(engine::Scene& scene) {
   kits::MiniMap& map = AddMiniMap(mode0, mode1, levels);
   KeepHudClear(mode0.cameras, true, ui, ui.pause->gameObject(), map);
   KeepHudClear(mode1.cameras, true, ui, ui.pause->gameObject(), map);
-  KeepHudClear({onFoot1.camera, onFoot2.camera}, false, ui, ui.pause->gameObject(), map);
+  KeepHudClear({&overview, onFoot1.camera, onFoot2.camera}, false, ui, ui.pause->gameObject(), map);
 
   scene.CreateObject("Autopilot").AddComponent<kits::Autopilot>();
   auto& director = scene.CreateObject("AutoplayDirector").AddComponent<AutoplayDirector>();
