@@ -129,7 +129,7 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
                                                  background, false);
                                    });
     if (drawn) {
-      PaintPlaceNames(ground, snapped, labelPixels, covers);
+      PaintPlaceNames(ground, snapped, width, height, labelPixels, covers);
       PaintShapes(moving, snapped, width, height, labelPixels, false, background, true);
       return;
     }
@@ -139,7 +139,7 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
     return;
   }
   PaintShapes(ground, view, width, height, labelPixels, true, background, false);
-  PaintPlaceNames(ground, view, labelPixels, covers);
+  PaintPlaceNames(ground, view, width, height, labelPixels, covers);
   PaintShapes(moving, view, width, height, labelPixels, false, background, true);
 }
 
@@ -238,8 +238,8 @@ void WorldPainter::PaintLabel(const Labelled& l, const WorldView& view, int labe
   texts_.Draw(*text, x, y, ink);
 }
 
-void WorldPainter::PaintPlaceNames(const Shapes& ground, const WorldView& view, int labelPixels,
-                                   const std::vector<SDL_FRect>& covers) {
+void WorldPainter::PaintPlaceNames(const Shapes& ground, const WorldView& view, int width, int height,
+                                   int labelPixels, const std::vector<SDL_FRect>& covers) {
   for (const engine::ShapeRenderer* shape : ground) {
     if (shape->label.empty()) continue;
     const engine::Transform& t = shape->transform();
@@ -274,20 +274,24 @@ void WorldPainter::PaintPlaceNames(const Shapes& ground, const WorldView& view, 
         if (r.x < c.x + c.w && c.x < r.x + r.w && r.y < c.y + c.h && c.y < r.y + r.h) return false;
       return true;
     };
-    // The nearest clear spot to the middle, either way along the street.
-    for (float offset = 0; offset <= travel; offset += step) {
-      const float tries[] = {offset, -offset};
-      bool placed = false;
-      for (float o : offset > 0 ? std::span<const float>(tries) : std::span<const float>(tries, 1)) {
-        const SDL_FRect r = rectAt(o);
-        if (!clear(r)) continue;
-        PaintLabel({shape, {centre.x + dx * o, centre.y + dy * o}, w, h}, view, labelPixels);
-        placeNames_.push_back(r);
-        placed = true;
-        break;
+    auto inWindow = [width, height](const SDL_FRect& r) {
+      return r.x >= 0 && r.y >= 0 && r.x + r.w <= static_cast<float>(width) && r.y + r.h <= static_cast<float>(height);
+    };
+    // The nearest clear spot to the middle, either way along the street; whole in the window if
+    // the block has such a spot, else cut by the window's edge as the block itself is.
+    bool placed = false;
+    for (const bool whole : {true, false})
+      for (float offset = 0; offset <= travel && !placed; offset += step) {
+        const float tries[] = {offset, -offset};
+        for (float o : offset > 0 ? std::span<const float>(tries) : std::span<const float>(tries, 1)) {
+          const SDL_FRect r = rectAt(o);
+          if (!clear(r) || (whole && !inWindow(r))) continue;
+          PaintLabel({shape, {centre.x + dx * o, centre.y + dy * o}, w, h}, view, labelPixels);
+          placeNames_.push_back(r);
+          placed = true;
+          break;
+        }
       }
-      if (placed) break;
-    }
   }
 }
 

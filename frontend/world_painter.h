@@ -38,9 +38,9 @@ class WorldPainter {
                    SDL_Color background, bool named);
   void PaintLabel(const Labelled& l, const WorldView& view, int labelPixels);
   // Names the ground and the buildings over their painted shapes, each clear of `covers` (the
-  // HUD over the view): slid along its block's long side to the nearest clear spot, else left
-  // out for the frame.
-  void PaintPlaceNames(const Shapes& ground, const WorldView& view, int labelPixels,
+  // HUD over the view): slid along its block's long side to the nearest clear spot (one whole
+  // in the window first), else left out for the frame.
+  void PaintPlaceNames(const Shapes& ground, const WorldView& view, int width, int height, int labelPixels,
                        const std::vector<SDL_FRect>& covers);
 
   SDL_Renderer* renderer_;

@@ -170,6 +170,15 @@ TEST_F(PlaceNamesTest, ANameUnderTheMiniMapSlidesAlongItsBlockOrIsLeftOut) {
   EXPECT_LE(slid->x + slid->w, map.x);
   EXPECT_GE(slid->x, map.x + 10 - kBlock / 2 * scale) << "the name left its building";
 
+  // Half off the window's left edge, the wide building's name moves onto the half in view.
+  showAt(wide, 0, (kHeight - map.y) / 2 + map.y);
+  const SDL_FRect* onEdge = nullptr;
+  const std::vector<SDL_FRect> edgeNames = screen.Paint(engine);
+  for (const SDL_FRect& n : edgeNames)
+    if (std::abs(n.y + n.h / 2 - ((kHeight - map.y) / 2 + map.y)) < 2) onEdge = &n;
+  ASSERT_NE(onEdge, nullptr) << "the name of the building on the edge was left out";
+  EXPECT_GE(onEdge->x, 0);
+
   // A kiosk wholly under the map has nowhere clear to go: its name is left out that frame, and
   // every other name is drawn as without it.
   engine::Scene& scene = *engine.activeScene();
