@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui.h"
+#include "frontend/canvas_space.h"
 #include "frontend/polygon.h"
 #include "frontend/sdl_color.h"
 #include "frontend/shape_looks.h"
@@ -99,29 +102,49 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
   const auto firstMoving = std::find_if(shapes.begin(), shapes.end(), [](const engine::ShapeRenderer* s) {
     return s->order > kGroundLabelOrder || s->shape == engine::Shape::Helicopter;
   });
-  if (city_ && eye.yaw() == 0 && firstMoving != shapes.begin()) {
+  // The HUD over the view, in window pixels.
+  std::vector<SDL_FRect> covers;
+  const CanvasSpace canvas(width, height);
+  for (const auto& ref : camera->coveredBy) {
+    const engine::GameObject* o = ref.Get();
+    if (!o || !o->activeInHierarchy()) continue;
+    if (const auto* rect = o->GetComponent<engine::RectTransform>()) {
+      const ScreenRect r = canvas.ToScreen(rect->CanvasRect());
+      covers.push_back({r.x, r.y, r.w, r.h});
+    }
+  }
+  placeNames_.clear();
+
+  const Shapes ground(shapes.begin(), firstMoving);
+  const Shapes moving(firstMoving, shapes.end());
+  if (city_ && eye.yaw() == 0 && !ground.empty()) {
     // The ground and the buildings lie still under an unturned camera: they come from the layer,
     // and the rest is painted over it at the same whole-pixel view.
-    const Shapes ground(shapes.begin(), firstMoving);
-    const Shapes moving(firstMoving, shapes.end());
     const float scale = view.pixelsPerUnit();
     const engine::Vec3 at = CityLayer::SnappedCamera(eye.position(), scale);
     const WorldView snapped = WorldView::AtScale(at, 0, scale, width, height);
     const bool drawn = city_->Draw(ground, at, scale, background, width, height,
                                    [&](const WorldView& layerView, int layerWidth, int layerHeight) {
                                      PaintShapes(ground, layerView, layerWidth, layerHeight, labelPixels, true,
-                                                 background);
+                                                 background, false);
                                    });
     if (drawn) {
-      PaintShapes(moving, snapped, width, height, labelPixels, false, background);
+      PaintPlaceNames(ground, snapped, width, height, labelPixels, covers);
+      PaintShapes(moving, snapped, width, height, labelPixels, false, background, true);
       return;
     }
   }
-  PaintShapes(shapes, view, width, height, labelPixels, true, background);
+  if (ground.empty()) {
+    PaintShapes(moving, view, width, height, labelPixels, true, background, true);
+    return;
+  }
+  PaintShapes(ground, view, width, height, labelPixels, true, background, false);
+  PaintPlaceNames(ground, view, width, height, labelPixels, covers);
+  PaintShapes(moving, view, width, height, labelPixels, false, background, true);
 }
 
 void WorldPainter::PaintShapes(const Shapes& all, const WorldView& view, int width, int height, int labelPixels,
-                               bool clear, SDL_Color background) {
+                               bool clear, SDL_Color background, bool named) {
   // A plain opaque ground under everything that fills the whole view is the clear colour itself:
   // one full-window fill instead of two.
   std::size_t first = 0;
@@ -180,7 +203,7 @@ void WorldPainter::PaintShapes(const Shapes& all, const WorldView& view, int wid
 
     if (shape->progress >= 0) PaintProgressRing(renderer_, {view, position, view.cameraYaw(), w, h}, shape->progress);
 
-    if (shape->label.empty()) continue;
+    if (!named || shape->label.empty()) continue;
     labelled.push_back({shape, centre, w, h});
     // The ground and the buildings are named where they lie, so what flies or drives over them
     // covers their names; every other name waits for the second pass.
@@ -213,6 +236,63 @@ void WorldPainter::PaintLabel(const Labelled& l, const WorldView& view, int labe
     ink = SDL_Color{250, 250, 250, 255};
   }
   texts_.Draw(*text, x, y, ink);
+}
+
+void WorldPainter::PaintPlaceNames(const Shapes& ground, const WorldView& view, int width, int height,
+                                   int labelPixels, const std::vector<SDL_FRect>& covers) {
+  for (const engine::ShapeRenderer* shape : ground) {
+    if (shape->label.empty()) continue;
+    const engine::Transform& t = shape->transform();
+    const Vec3 position = t.position();
+    const float w = std::fabs(shape->size.x), h = std::fabs(shape->size.y);
+    const SDL_FPoint centre = view.ToScreen(position);
+    if (!view.Visible(centre, std::hypot(w, h) / 2 * view.pixelsPerUnit() + 1)) continue;
+    TextRequest request;
+    request.text = shape->label;
+    request.pixelSize = labelPixels;
+    request.bold = true;
+    auto text = texts_.Get(request);
+    if (!text) continue;
+    const float tw = static_cast<float>(text->width), th = static_cast<float>(text->height);
+    // The block's long side on the screen (the street it lies along), as a unit step in pixels.
+    const Vec3 along = engine::RotateYaw(w >= h ? Vec3{1, 0, 0} : Vec3{0, 0, 1}, t.yaw());
+    const SDL_FPoint tip = view.ToScreen(position + along);
+    float dx = tip.x - centre.x, dy = tip.y - centre.y;
+    const float unit = std::hypot(dx, dy);
+    if (unit > 0) dx /= unit, dy /= unit;
+    // How far the name may slide each way and still lie on its block.
+    const float extent = std::fabs(dx) * tw + std::fabs(dy) * th;
+    const float travel = std::max(0.0f, (std::max(w, h) * view.pixelsPerUnit() - extent) / 2);
+    const float step = std::max(4.0f, th / 2);
+    auto rectAt = [&](float offset) {
+      const float x = std::floor(centre.x + dx * offset - tw / 2 + 0.5f);
+      const float y = std::floor(centre.y + dy * offset - th / 2 + 0.5f);
+      return SDL_FRect{x, y, tw, th};
+    };
+    auto clear = [&covers](const SDL_FRect& r) {
+      for (const SDL_FRect& c : covers)
+        if (r.x < c.x + c.w && c.x < r.x + r.w && r.y < c.y + c.h && c.y < r.y + r.h) return false;
+      return true;
+    };
+    auto inWindow = [width, height](const SDL_FRect& r) {
+      return r.x >= 0 && r.y >= 0 && r.x + r.w <= static_cast<float>(width) && r.y + r.h <= static_cast<float>(height);
+    };
+    // The nearest clear spot to the middle, either way along the street; whole in the window if
+    // the block has such a spot, else cut by the window's edge as the block itself is.
+    bool placed = false;
+    for (const bool whole : {true, false})
+      for (float offset = 0; offset <= travel && !placed; offset += step) {
+        const float tries[] = {offset, -offset};
+        for (float o : offset > 0 ? std::span<const float>(tries) : std::span<const float>(tries, 1)) {
+          const SDL_FRect r = rectAt(o);
+          if (!clear(r) || (whole && !inWindow(r))) continue;
+          PaintLabel({shape, {centre.x + dx * o, centre.y + dy * o}, w, h}, view, labelPixels);
+          placeNames_.push_back(r);
+          placed = true;
+          break;
+        }
+      }
+  }
 }
 
 }  // namespace frontend

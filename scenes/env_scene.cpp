@@ -85,9 +85,11 @@ kits::MiniMap& AddMiniMap(const EnvLevels& mode0, const EnvLevels& mode1, LevelM
   return map;
 }
 
-// The vehicle cameras keep the vehicle and the current checkpoint out from under the HUD: the
-// top bar, the hint lines, the mission's name, the mini-map and the on-screen pads.
-void KeepHudClear(const std::vector<GameObject*>& cameras, const EnvUi& ui, GameObject& uiRoot, kits::MiniMap& map) {
+// Every camera of a mission knows the HUD over its view: the top bar, the hint lines, the
+// mission's name, the mini-map and the on-screen pads. Its follower keeps what it follows (and,
+// for a vehicle, the current checkpoint) out from under them, and the place names keep clear.
+void KeepHudClear(const std::vector<GameObject*>& cameras, bool vehicles, const EnvUi& ui, GameObject& uiRoot,
+                  kits::MiniMap& map) {
   std::vector<engine::Ref<GameObject>> covers;
   for (const char* name : {"hud", "hintLine", "levelName", "animationbtn"})
     if (GameObject* o = uiRoot.FindChild(name)) covers.push_back(o);
@@ -95,11 +97,11 @@ void KeepHudClear(const std::vector<GameObject*>& cameras, const EnvUi& ui, Game
   for (GameObject* canvas : {ui.rccCanvas, ui.heliCanvas})
     if (canvas)
       for (int i = 0; i < canvas->ChildCount(); ++i) covers.push_back(canvas->Child(i));
-  for (GameObject* camera : cameras)
-    if (auto* follow = camera ? camera->GetComponent<kits::FollowCamera>() : nullptr) {
-      follow->keepClearOf = covers;
+  for (GameObject* camera : cameras) {
+    if (auto* eye = camera ? camera->GetComponent<engine::Camera>() : nullptr) eye->coveredBy = covers;
+    if (auto* follow = camera ? camera->GetComponent<kits::FollowCamera>() : nullptr; follow && vehicles)
       follow->goalTag = names::kTagCheckPoint;
-    }
+  }
 }
 
 }  // namespace
@@ -145,8 +147,9 @@ void BuildEnvScene(engine::Scene& scene) {
   levels.LevelsList2 = mode1.levels;
 
   kits::MiniMap& map = AddMiniMap(mode0, mode1, levels);
-  KeepHudClear(mode0.cameras, ui, ui.pause->gameObject(), map);
-  KeepHudClear(mode1.cameras, ui, ui.pause->gameObject(), map);
+  KeepHudClear(mode0.cameras, true, ui, ui.pause->gameObject(), map);
+  KeepHudClear(mode1.cameras, true, ui, ui.pause->gameObject(), map);
+  KeepHudClear({&overview, onFoot1.camera, onFoot2.camera}, false, ui, ui.pause->gameObject(), map);
 
   scene.CreateObject("Autopilot").AddComponent<kits::Autopilot>();
   auto& director = scene.CreateObject("AutoplayDirector").AddComponent<AutoplayDirector>();

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace engine {
 
@@ -50,12 +51,15 @@ class ShapeRenderer : public Component {
 };
 
 // A top-down camera: the active camera with the highest depth is the view. `viewHeight` is how
-// many world units fit the window's height.
+// many world units fit the window's height. `coveredBy` lists the UI elements drawn over its
+// view (the HUD), read by their canvas rects while active: what follows a target keeps the
+// target out from under them, and the world's painter keeps the place names clear of them.
 class Camera : public Component {
  public:
   float viewHeight = 60;
   int depth = 0;
   Color background{0.18f, 0.2f, 0.22f, 1};
+  std::vector<Ref<GameObject>> coveredBy;
   static Camera* Main();  // the active camera with the highest depth, or none
 };
 

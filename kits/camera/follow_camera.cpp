@@ -45,11 +45,11 @@ Vec2 FollowCamera::CanvasPoint(Vec3 world, Vec3 at) const {
 
 Vec3 FollowCamera::ClearOfHud(Vec3 at) {
   const auto* camera = gameObject().GetComponent<engine::Camera>();
-  if (!camera || keepClearOf.empty() || followYaw) return at;
+  if (!camera || camera->coveredBy.empty() || followYaw) return at;
   const float scale = engine::kCanvasHeight / std::max(1.0f, camera->viewHeight);
   const float pad = clearance * scale;
   std::vector<Rect> covers;
-  for (const auto& ref : keepClearOf) {
+  for (const auto& ref : camera->coveredBy) {
     engine::GameObject* o = ref.Get();
     if (!o || !o->activeInHierarchy()) continue;
     if (auto* r = o->GetComponent<engine::RectTransform>()) {

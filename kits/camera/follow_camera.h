@@ -1,9 +1,9 @@
 #pragma once
 // Keeps its object (usually one with an engine Camera) above a target, looking down, a little
 // ahead of where the target is heading so the player sees the road in front of the vehicle.
-// Given the HUD elements that cover the view (`keepClearOf`), it also keeps the target and the
-// goal (the active object tagged `goalTag`, while it is in view) out from under them, moving
-// the view the least that does it; the target comes first when both cannot be clear.
+// Given the HUD elements that cover the view (its engine Camera's `coveredBy`), it also keeps the
+// target and the goal (the active object tagged `goalTag`, while it is in view) out from under
+// them, moving the view the least that does it; the target comes first when both cannot be clear.
 #include <string>
 #include <vector>
 
@@ -23,8 +23,6 @@ class FollowCamera : public engine::Component {
   float smoothing = 6;            // per second; 0 snaps to the target every frame
   bool followYaw = false;         // turn with the target instead of keeping north up
 
-  // UI elements over the view (read while active, by their canvas rects); empty: none.
-  std::vector<engine::Ref<engine::GameObject>> keepClearOf;
   std::string goalTag;            // the goal kept clear of them while in view; empty: none
   float clearance = 3;            // world units kept between a point and a covering element
 

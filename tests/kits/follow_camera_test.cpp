@@ -81,7 +81,7 @@ TEST_F(FollowCameraTest, KeepsTheCarAndAGoalInViewClearOfTheHud) {
       engine::GameObject& o = canvas.CreateChild(b.name);
       engine::UiPlace(o, b.anchor, b.at, b.size);
       hud.push_back(&o);
-      cam->keepClearOf.push_back(&o);
+      cam->gameObject().GetComponent<engine::Camera>()->coveredBy.push_back(&o);
     }
   });
   auto covered = [&](Vec3 world) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
@@ -21,7 +22,7 @@ class EnvCameraTest : public SceneTest {
   // The first covering element a world point shows under, or "".
   static std::string CoveredBy(const kits::FollowCamera& camera, engine::Vec3 world) {
     const engine::Vec2 p = camera.CanvasPoint(world, camera.transform().position());
-    for (const auto& ref : camera.keepClearOf) {
+    for (const auto& ref : camera.gameObject().GetComponent<engine::Camera>()->coveredBy) {
       engine::GameObject* o = ref.Get();
       if (!o || !o->activeInHierarchy()) continue;
       if (o->GetComponent<engine::RectTransform>()->CanvasRect().Contains(p)) return o->name;
@@ -40,7 +41,7 @@ TEST_F(EnvCameraTest, TheCheckpointAndTheVehicleStayClearOfTheHudThroughAMission
     ASSERT_NE(cameraObject, nullptr);
     auto* camera = cameraObject->GetComponent<kits::FollowCamera>();
     ASSERT_NE(camera, nullptr);
-    EXPECT_GE(camera->keepClearOf.size(), 8u) << "bar, hint lines, name, map and four pads";
+    EXPECT_GE(cameraObject->GetComponent<engine::Camera>()->coveredBy.size(), 8u) << "bar, hint lines, name, map and four pads";
     kits::Autopilot::SetEnabled(true);
     int checked = 0, failures = 0;
     for (int frame = 0; frame < 60 * 150 && !Active("UI/gameComplete") && failures < 5; ++frame) {
