@@ -29,12 +29,12 @@ ByteRange ReadRange(std::string_view field, std::uint64_t size) {
   const ByteRange whole;
   const std::size_t equals = field.find('=');
   if (equals == std::string_view::npos || !EqualsNoCase(Trim(field.substr(0, equals)), "bytes")) return whole;
-  const std::string_view spec = Trim(field.substr(equals + 1));
-  if (spec.find(',') != std::string_view::npos) return whole;
-  const std::size_t dash = spec.find('-');
+  const std::string_view rangeText = Trim(field.substr(equals + 1));
+  if (rangeText.find(',') != std::string_view::npos) return whole;
+  const std::size_t dash = rangeText.find('-');
   if (dash == std::string_view::npos) return whole;
-  const std::string_view from = Trim(spec.substr(0, dash));
-  const std::string_view to = Trim(spec.substr(dash + 1));
+  const std::string_view from = Trim(rangeText.substr(0, dash));
+  const std::string_view to = Trim(rangeText.substr(dash + 1));
   ByteRange range{ByteRange::kPart, 0, 0};
   if (from.empty()) {  // "-N": the last N bytes
     const auto suffix = Number(to);

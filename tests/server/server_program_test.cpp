@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +20,9 @@
 
 #include "engine/app/data_folder.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/hostile_pictures.h"
 #include "tests/support/loopback_server.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,80 +30,7 @@ using rescue::testing::RawGet;
 
 const std::string kContent = std::string(RESCUE_SOURCE_DIR) + "/content";
 
-// A child process with its stdout on a pipe (stderr into the same pipe).
-class Child {
- public:
-  explicit Child(const std::vector<std::string>& argv) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Child() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      Wait();
-    }
-    if (out_ >= 0) close(out_);
-  }
-
-  // Reads until a line starts with `prefix` (returns the rest of it) or the output ends. The
-  // guard of 30 s keeps a broken program from hanging the test.
-  std::string LineStartingWith(const std::string& prefix) {
-    for (;;) {
-      for (std::size_t at; (at = pending_.find('\n')) != std::string::npos;) {
-        const std::string line = pending_.substr(0, at);
-        pending_.erase(0, at + 1);
-        output_ += line + "\n";
-        if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-      }
-      if (!ReadSome()) return "";
-    }
-  }
-  void Signal(int signal) { kill(pid_, signal); }
-  // The exit code once the program ends (-1 when a signal ended it); the rest of its output is read.
-  // `usage`, when given, receives what the program used (its peak memory, its CPU time).
-  int Wait(rusage* usage = nullptr) {
-    while (ReadSome()) {
-    }
-    output_ += pending_;
-    pending_.clear();
-    int status = 0;
-    rusage ignored{};
-    if (pid_ <= 0 || wait4(pid_, &status, 0, usage ? usage : &ignored) != pid_) return -1;
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  const std::string& output() const { return output_; }
-  bool started() const { return pid_ > 0; }
-
- private:
-  bool ReadSome() {
-    if (out_ < 0) return false;
-    pollfd p{out_, POLLIN, 0};
-    if (poll(&p, 1, 30000) <= 0) return false;
-    char buffer[4096];
-    const ssize_t n = read(out_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    pending_.append(buffer, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string pending_;
-  std::string output_;
-};
+using Child = rescue::testing::ChildProcess;
 
 int PortOf(const std::string& url) { return std::atoi(url.substr(url.rfind(':') + 1).c_str()); }
 

@@ -56,13 +56,14 @@ void ChildProcess::Signal(int signal) {
   if (pid_ > 0) kill(pid_, signal);
 }
 
-int ChildProcess::Wait() {
+int ChildProcess::Wait(rusage* usage) {
   while (ReadSome()) {
   }
   output_ += pending_;
   pending_.clear();
   int status = 0;
-  if (pid_ <= 0 || waitpid(pid_, &status, 0) != pid_) return -1;
+  rusage ignored{};
+  if (pid_ <= 0 || wait4(pid_, &status, 0, usage ? usage : &ignored) != pid_) return -1;
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -2,6 +2,7 @@
 // A program started by a test, with its standard output and error on one pipe that the test
 // reads line by line. Every read is guarded (30 s without output ends it), so a program that
 // hangs fails the test instead of holding it; the destructor kills a program still running.
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <string>
@@ -23,7 +24,8 @@ class ChildProcess {
   std::string LineStartingWith(const std::string& prefix);
   void Signal(int signal);
   // The exit code once the program ends (-1 when a signal ended it); the rest of its output is read.
-  int Wait();
+  // `usage`, when given, receives what the program used (its peak memory, its CPU time).
+  int Wait(rusage* usage = nullptr);
   // Everything read so far.
   const std::string& output() const { return output_; }
 
