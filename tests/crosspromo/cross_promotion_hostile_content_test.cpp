@@ -17,6 +17,7 @@
 #include "engine/render/picture_decode.h"
 #include "engine/web/web_settings.h"
 #include "tests/crosspromo/cross_promo_fixture.h"
+#include "tests/support/hostile_pictures.h"
 #include "tests/support/test_pictures.h"
 
 namespace {
@@ -268,6 +269,32 @@ TEST_F(HostileContentTest, InTheWindowNoFrameWaitsForALargePictureToDecode) {
   EXPECT_LT(ms, 50.0) << "a frame waited for a decode";
   ASSERT_NE(IconSprite(), nullptr);
   EXPECT_EQ(IconSprite()->width, 150);
+}
+
+// The hostile pictures go to the decoder thread as well: no frame waits while it works through
+// a scan bomb and an inflate bomb, and each is refused with the line a bad picture gets.
+TEST_F(HostileContentTest, InTheWindowHostilePicturesHoldNoFrameAndAreRefused) {
+  engine::WebSettings::holdFramesWhileInFlight = false;
+  List(2);
+  ServePictures(2, Picture(rescue::testing::InflateBombPng(1ull << 30), "image/png"),
+                Picture(rescue::testing::ScanBombJpeg(), "image/jpeg"));
+  Build();
+  const auto refused = [&] { return LogCount("Load Cross Promo Icon Error: ") == 2 && LogCount("LoadInterstitials: ") == 2; };
+  Clock::duration longest{};
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(60);
+  while (!refused() && Clock::now() < giveUp) {
+    engine::MainThreadQueue::Instance().WaitForWork(std::chrono::milliseconds(5));
+    const Clock::time_point before = Clock::now();
+    Frames(1);
+    longest = std::max(longest, Clock::now() - before);
+  }
+  ASSERT_TRUE(refused());
+  const double ms = std::chrono::duration<double, std::milli>(longest).count();
+  std::printf("longest frame while the hostile pictures were refused: %.2f ms\n", ms);
+  EXPECT_LT(ms, 50.0) << "a frame waited for a decode";
+  EXPECT_EQ(LogCount("the picture does not decode (its compressed data goes on past the last row)"), 2);
+  EXPECT_EQ(LogCount("the picture does not decode (more than 100 scans)"), 2);
+  EXPECT_FALSE(house->isLoaded());
 }
 
 }  // namespace
