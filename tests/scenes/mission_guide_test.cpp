@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,17 +15,25 @@ namespace {
 
 using scenes::MissionGuide;
 
+// "... - 120 m" reads "... - N m"; any other text stays as it is.
+std::string WithoutMetres(const std::string& hint) {
+  const std::size_t dash = hint.rfind("- ");
+  if (dash == std::string::npos || hint.size() < dash + 5 || hint.compare(hint.size() - 2, 2, " m") != 0) return hint;
+  const std::string digits = hint.substr(dash + 2, hint.size() - 2 - (dash + 2));
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return hint;
+  return hint.substr(0, dash) + "- N m";
+}
+
 class MissionGuideTest : public SceneTest {
  protected:
   // The hint line's texts in the order they came, each once in a row, with the distance shown
   // as "N m"; played until the complete panel shows.
   std::vector<std::string> HintsThroughTheMission() {
     std::vector<std::string> seen;
-    const std::regex metres("- [0-9]+ m$");
     kits::Autopilot::SetEnabled(true);
     for (int frame = 0; frame < 60 * 240 && !Active("UI/gameComplete"); ++frame) {
       Frames(1);
-      const std::string hint = std::regex_replace(TextAt("UI/hintLine/Text"), metres, "- N m");
+      const std::string hint = WithoutMetres(TextAt("UI/hintLine/Text"));
       if (seen.empty() || seen.back() != hint) seen.push_back(hint);
     }
     kits::Autopilot::SetEnabled(false);
