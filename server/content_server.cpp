@@ -32,15 +32,7 @@ bool ContentServer::Listen(const Settings& settings, std::string& error) {
                                              [this](const http::HttpRequest& request, int status, std::uint64_t bytes) {
                                                LogRequest(request, status, bytes);
                                              });
-  http::HttpServer::Settings core;
-  core.bind = settings.bind;
-  core.port = settings.port;
-  core.tlsCert = settings.tlsCert;
-  core.tlsKey = settings.tlsKey;
-  core.idleTimeout = std::chrono::seconds(settings.readTimeoutSeconds);
-  core.headerDeadline = settings.headerDeadline;
-  core.maxConnections = settings.maxConnections;
-  if (!http_->Listen(core, error)) {
+  if (!http_->Listen(settings, error)) {
     http_.reset();
     return false;
   }

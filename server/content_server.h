@@ -18,24 +18,14 @@
 #include "server/controller_answers.h"
 #include "server/http/http_request.h"
 #include "server/http/http_response.h"
+#include "server/http/http_server.h"
 
 namespace rescue::server {
 
-namespace http {
-class HttpServer;
-}
-
 class ContentServer {
  public:
-  struct Settings {
-    std::string bind = "127.0.0.1";
-    int port = 0;  // 0: a free port
-    std::string tlsCert;  // both set: HTTPS
-    std::string tlsKey;
-    int readTimeoutSeconds = 5;  // silence on a connection before it is closed
-    std::chrono::milliseconds headerDeadline{10000};  // from a request's first byte to its blank line
-    std::size_t maxConnections = 1024;  // more are answered 503
-  };
+  // Where it listens, TLS, and the connections' deadlines and cap: the serving core's own.
+  using Settings = http::HttpServer::Settings;
 
   // Request lines go to `log`.
   ContentServer(ContentFolder folder, std::ostream& log);

@@ -39,9 +39,9 @@ class HttpServer {
     int port = 0;  // 0: a free port
     std::string tlsCert;  // both set: HTTPS
     std::string tlsKey;
-    std::chrono::milliseconds idleTimeout{5000};  // also how long a write may make no progress
-    std::chrono::milliseconds headerDeadline{10000};
-    std::size_t maxConnections = 1024;
+    std::chrono::milliseconds idleTimeout{5000};  // silence before a connection is closed; also how long a write may make no progress
+    std::chrono::milliseconds headerDeadline{10000};  // from a request's first byte to its blank line
+    std::size_t maxConnections = 1024;  // more are answered 503
   };
   // Called on a connection's thread, for every well-formed request; answers must not depend on
   // the order in which connections are served.

@@ -140,7 +140,7 @@ TEST_F(ConnectionsTest, TwoHundredSlowClientsDoNotLockOthersOut) {
 
 TEST_F(ConnectionsTest, HeadersThatTrickleInPastTheirDeadlineAreCutOff) {
   ContentServer::Settings settings;
-  settings.readTimeoutSeconds = 60;  // each byte comes well within it: only the deadline can end this
+  settings.idleTimeout = std::chrono::seconds(60);  // each byte comes well within it: only the deadline can end this
   settings.headerDeadline = std::chrono::milliseconds(300);
   RunningServer server(folder.path(), settings);
   ASSERT_TRUE(server.ok());
@@ -193,7 +193,7 @@ TEST_F(ConnectionsTest, ConnectionsPastTheCapAreAnsweredBusyUntilOneEnds) {
 
 TEST_F(ConnectionsTest, StopEndsConnectionsWhateverTheirClientsDo) {
   ContentServer::Settings settings;
-  settings.readTimeoutSeconds = 60;
+  settings.idleTimeout = std::chrono::seconds(60);
   settings.headerDeadline = std::chrono::seconds(60);
   RunningServer server(folder.path(), settings);
   ASSERT_TRUE(server.ok());

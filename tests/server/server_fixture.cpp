@@ -69,7 +69,7 @@ namespace {
 rescue::server::ContentServer::Settings WithReadTimeout(int readTimeoutSeconds) {
   rescue::server::ContentServer::Settings settings;
   settings.port = 0;
-  settings.readTimeoutSeconds = readTimeoutSeconds;
+  settings.idleTimeout = std::chrono::seconds(readTimeoutSeconds);
   return settings;
 }
 
