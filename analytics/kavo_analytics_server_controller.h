@@ -8,9 +8,9 @@
 // arrives but is not a document changes nothing (no fallback). One per run, created on first
 // use; main thread only.
 //
-// The download itself (the address, the request put in flight when the manager is created, the
-// bounded wait of the first frame, the lines of a failed download) is the package's
-// DocumentDownload; this controller keeps the folder and what the document does.
+// The download itself (the address, the request put in flight when the manager is created and
+// taken over by the manager's bounded wait on its first frame, the lines of a failed download)
+// is the package's DocumentDownload; this controller keeps the folder and what the document does.
 #include <string>
 #include <string_view>
 
