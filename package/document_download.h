@@ -64,10 +64,11 @@ class DocumentDownload {
   void SendEarly();
 
   // Points the owner's address at this run's document and waits for it through `sendAndWait`,
-  // taking over the request sent early when it asked for the same address. The server's own
-  // lines (its error text, the body, an answer that does not parse) are written on behalf of
-  // `managerObject`; a failed request's lines on the owner's. Returns once the request is done
-  // or its wait ran out, which counts as no answer.
+  // taking over the request sent early when it asked for the same address. The lines of what the
+  // server answered (an HTTP error's text, the body, an answer that does not parse) are written
+  // on behalf of `managerObject`; those of what the request came to (the document not found on
+  // the server, no answer) on the owner's. Returns once the request is done or its wait ran out,
+  // which counts as no answer.
   DownloadedDocument Fetch(const engine::GameObject& managerObject, const SendAndWait& sendAndWait);
   // The same for a manager with GetAdsJson.
   template <typename Manager>
