@@ -7,11 +7,7 @@
 #include "ads/kavo_constants.h"
 #include "ads/kavo_logs_manager.h"
 #include "ads/kavo_utils.h"
-#include "engine/app/application.h"
 #include "engine/app/log.h"
-#include "engine/core/game_object.h"
-#include "engine/web/config_server.h"
-#include "engine/web/web_request.h"
 
 namespace kavo {
 
@@ -42,60 +38,31 @@ AdMediationServerController& AdMediationServerController::Instance() {
   return *controller;
 }
 
-AdMediationServerController::AdMediationServerController() : baseURL(engine::ConfigServer::Url("AdsMediation/")) {}
+AdMediationServerController::AdMediationServerController() = default;
 
-std::string AdMediationServerController::DocumentUrl() const { return baseURL + packagesURL; }
+void AdMediationServerController::SendEarly() { download_.SendEarly(); }
 
-void AdMediationServerController::SendEarly() {
-  if (early_) return;
-  baseURL = engine::ConfigServer::Url("AdsMediation/");
-  packagesURL = engine::Application::identifier() + ".json";
-  early_ = engine::WebRequest::Get(DocumentUrl());
-  early_->Send();
-}
-
-void AdMediationServerController::Reset() {
-  early_.reset();
-  packagesURL.clear();
-}
+void AdMediationServerController::Reset() { download_.Reset(); }
 
 void AdMediationServerController::DownloadAdsData(KavoAdsManager* manager) {
   if (!manager) {
     engine::Log::Error("AdMediationServerController: DownloadAdsData needs an ads manager; nothing was fetched");
     return;
   }
-  packagesURL = engine::Application::identifier() + ".json";
-  baseURL = engine::ConfigServer::Url("AdsMediation/");
-  const std::string url = DocumentUrl();
-
-  // The request put in flight when the manager was created, if it asked for this document.
-  std::shared_ptr<engine::WebRequest> www = early_ && early_->url() == url ? early_ : engine::WebRequest::Get(url);
-  early_.reset();
-  www = manager->GetAdsJson(www);
-
-  const engine::GameObject& managerObject = manager->gameObject();
-  if (www->isHttpError()) {
-    KavoLogsManager::DebugLogError(managerObject, www->error());
-    KavoLogsManager::DebugLogError(*this, "Package Name: " + packagesURL + " not Found On Server");
-    manager->ReadJsonAdsDataFromFile();
-    return;
+  DownloadedDocument answer = download_.Fetch(*manager);
+  switch (answer.outcome) {
+    case DownloadOutcome::UseBuiltIn:
+      manager->ReadJsonAdsDataFromFile();
+      return;
+    case DownloadOutcome::NotADocument:
+      // The manager keeps the values stored with the scene and initialises nothing.
+      return;
+    case DownloadOutcome::Document:
+      manager->documentSource_ = MediationSource::Server;
+      populateKavoAdsParamsFromResponse(*answer.document, *manager);
+      manager->SaveAdsDataToFile(answer.text);
+      return;
   }
-  if (www->isNetworkError() || !www->isDone()) {
-    KavoLogsManager::DebugLogError(*this, www->error());
-    manager->ReadJsonAdsDataFromFile();
-    return;
-  }
-  const std::string text = www->text();
-  KavoLogsManager::DebugLog(managerObject, "AllDataJson: " + text);
-  std::optional<engine::JsonNode> document = engine::JsonNode::Parse(text);
-  if (!document) {
-    // No fallback here: the server answered, with something that is not the document.
-    KavoLogsManager::DebugLogError(managerObject, "Error in json response format");
-    return;
-  }
-  manager->documentSource_ = MediationSource::Server;
-  populateKavoAdsParamsFromResponse(*document, *manager);
-  manager->SaveAdsDataToFile(text);
 }
 
 void AdMediationServerController::populateKavoAdsParamsFromFile(std::string_view jsonAdsDataString, KavoAdsManager& manager) {
@@ -124,7 +91,7 @@ void AdMediationServerController::populateKavoAdsParamsEmpty(KavoAdsManager& man
 
 void AdMediationServerController::populateKavoAdsParamsFromResponse(const engine::JsonNode& responseDic,
                                                                      KavoAdsManager& manager) {
-  // 1-2: the switch; nothing else is read while ads are off.
+  // The switch; nothing else is read while ads are off.
   if (!responseDic[K::KEY_AllEnabled].AsBool()) {
     KavoLogsManager::DebugLog(manager, "Ads are Disabled From Server Side");
     populateKavoAdsParamsEmpty(manager);
@@ -133,10 +100,9 @@ void AdMediationServerController::populateKavoAdsParamsFromResponse(const engine
   manager._AllEnabled = true;
   KavoLogsManager::DebugLog(manager, "Ads are enabled From Server Side");
 
-  // 3: test mode.
   if (const engine::JsonNode testMode = responseDic[K::KEY_TestMode]; testMode.Exists()) manager._TestMode = testMode.AsBool();
 
-  // 4: the ids. A section that is not an object holds no ids and counts as missing.
+  // A section of ids that is not an object holds no ids and counts as missing.
   const engine::JsonNode ids = responseDic[K::KEY_AdIDs];
   if (ids.IsObject()) {
     KavoAdNetworkIDS read;
@@ -154,7 +120,7 @@ void AdMediationServerController::populateKavoAdsParamsFromResponse(const engine
     KavoLogsManager::DebugLogError(*this, "Error in json response format");
   }
 
-  // 5: without the mediation records the run initialises no network.
+  // Without the mediation records the run initialises no network.
   const engine::JsonNode adType = responseDic[K::KEY_ADTYPE];
   if (!adType.Exists()) return;
   if (!adType.IsObject()) {
@@ -162,7 +128,7 @@ void AdMediationServerController::populateKavoAdsParamsFromResponse(const engine
     return;
   }
 
-  // 6-9: new records, whole. Sections of the wrong kind read as empty, with a line saying so.
+  // New records, whole. Sections of the wrong kind read as empty, with a line saying so.
   // The path names the section in the line, joined only when there is a line to write.
   auto section = [this](const engine::JsonNode& node, std::string_view path, std::string_view member = {}) {
     if (node.Exists() && !node.IsObject()) {
@@ -195,7 +161,7 @@ void AdMediationServerController::populateKavoAdsParamsFromResponse(const engine
   records._kavoRewardedMediation._placeHolder = readPlaceholders(adType[K::KEY_Rewarded], K::KEY_Rewarded);
   manager._kavoAdType = std::move(records);
 
-  // 10: the configuration event.
+  // The configuration event: the manager initialises the networks on it.
   if (onPopulateKavoAdsParmsCallback.HasSubscribers()) onPopulateKavoAdsParmsCallback.Raise();
 }
 

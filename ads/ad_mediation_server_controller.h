@@ -6,20 +6,16 @@
 // "AdsData" is read instead; when that does not parse, ads are switched off. One per run,
 // created on first use; main thread only.
 //
-// The request is put in flight early (SendEarly, when the manager is created, which also takes
-// over a prefetch of the same address); the manager's first frame then waits for it, bounded by
-// engine::WebSettings::blockingTimeoutSeconds.
-#include <memory>
+// The download itself (the address, the request put in flight when the manager is created and
+// taken over by the manager's bounded wait on its first frame, the lines of a failed download)
+// is the package's DocumentDownload; this controller keeps the folder and what the document does.
 #include <string>
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/json/json_node.h"
+#include "package/document_download.h"
 #include "sdks/sdk_event.h"
-
-namespace engine {
-class WebRequest;
-}
 
 namespace kavo {
 
@@ -36,7 +32,10 @@ class AdMediationServerController : public engine::Object {
  public:
   static AdMediationServerController& Instance();
 
-  // The mediation folder on the configuration server, read when a download starts.
+  // The document's folder on the configuration server.
+  static constexpr std::string_view kFolder = "AdsMediation/";
+
+  // The mediation folder on the configuration server, read again when a download starts.
   std::string baseURL;
   // The package identifier + ".json", set by each download.
   std::string packagesURL;
@@ -54,15 +53,13 @@ class AdMediationServerController : public engine::Object {
   void populateKavoAdsParamsFromFile(std::string_view jsonAdsDataString, KavoAdsManager& manager);
   void populateKavoAdsParamsEmpty(KavoAdsManager& manager);
 
-  // The in-flight request and its send time are dropped; the next download starts afresh.
-  // For tests.
+  // The in-flight request is dropped; the next download starts afresh. For tests.
   void Reset();
 
  private:
   AdMediationServerController();
-  std::string DocumentUrl() const;
 
-  std::shared_ptr<engine::WebRequest> early_;
+  DocumentDownload download_{*this, baseURL, packagesURL, kFolder, "AllDataJson: "};
 };
 
 }  // namespace kavo

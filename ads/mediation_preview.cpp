@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/json/json_node.h"
 #include "engine/web/config_server.h"
+#include "package/document_download.h"
 #include "sdks/ad_stand_ins.h"
 #include "sdks/admob_ads.h"
 #include "sdks/ironsource_ads.h"
@@ -119,7 +120,7 @@ MediationPreview PreviewMediation(std::string_view documentText) {
       controller.populateKavoAdsParamsFromResponse(*document, *manager);
     } else {
       // What the download writes for a body that does not parse; nothing is applied.
-      KavoLogsManager::DebugLogError(manager->gameObject(), "Error in json response format");
+      DocumentDownload::LogNotADocument(manager->gameObject());
     }
     AdMediationServerController::onPopulateKavoAdsParmsCallback.Unsubscribe(token);
     preview.configured = raised;

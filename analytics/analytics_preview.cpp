@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/json/json_node.h"
 #include "engine/web/config_server.h"
+#include "package/document_download.h"
 #include "sdks/analytics_journal.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"
@@ -70,7 +71,7 @@ AnalyticsPreview PreviewAnalytics(std::string_view documentText) {
       preview.debugModeRead = manager->_AnalyticsEnabled && (*document)["DebugMode"].Exists();
     } else {
       // What the download writes for a body that does not parse; nothing is applied.
-      KavoLogsManager::DebugLogError(manager->gameObject(), "Error in json response format");
+      DocumentDownload::LogNotADocument(manager->gameObject());
     }
     KavoAnalyticsServerController::onPopulateKavoAdsParmsCallback.Unsubscribe(token);
     preview.configured = raised;

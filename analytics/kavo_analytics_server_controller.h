@@ -8,20 +8,16 @@
 // arrives but is not a document changes nothing (no fallback). One per run, created on first
 // use; main thread only.
 //
-// The request is put in flight when the manager is created (SendEarly, which takes over the
-// start-up prefetch of the same address); the manager's first frame then waits for it, bounded
-// by engine::WebSettings::blockingTimeoutSeconds counted from when it was sent.
-#include <memory>
+// The download itself (the address, the request put in flight when the manager is created and
+// taken over by the manager's bounded wait on its first frame, the lines of a failed download)
+// is the package's DocumentDownload; this controller keeps the folder and what the document does.
 #include <string>
 #include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/json/json_node.h"
+#include "package/document_download.h"
 #include "sdks/sdk_event.h"
-
-namespace engine {
-class WebRequest;
-}
 
 namespace kavo {
 
@@ -30,6 +26,9 @@ class KavoAnalyticsManager;
 class KavoAnalyticsServerController : public engine::Object {
  public:
   static KavoAnalyticsServerController& Instance();
+
+  // The document's folder on the configuration server.
+  static constexpr std::string_view kFolder = "KavoAnalytics/";
 
   // The configuration notification: no arguments, raised in subscription order, on the main
   // thread, inside DownloadAllJsonData, only when a document enabled analytics.
@@ -57,9 +56,8 @@ class KavoAnalyticsServerController : public engine::Object {
 
  private:
   KavoAnalyticsServerController();
-  std::string DocumentUrl() const;
 
-  std::shared_ptr<engine::WebRequest> early_;
+  DocumentDownload download_{*this, baseURL, packagesURL, kFolder, "AllJsonData: "};
 };
 
 }  // namespace kavo

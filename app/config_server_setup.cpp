@@ -1,10 +1,10 @@
 #include "app/config_server_setup.h"
 
-#include <string>
-
-#include "engine/app/application.h"
+#include "ads/ad_mediation_server_controller.h"
+#include "analytics/kavo_analytics_server_controller.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_prefetch.h"
+#include "package/document_download.h"
 
 namespace rescue::app {
 
@@ -15,11 +15,10 @@ void ApplyConfigServerOptions(const Options& o) {
 }
 
 void PrefetchPackageDocuments() {
-  // The addresses the ads and analytics managers build on their first frame (the server's URL
-  // layout); a manager that asks for another address simply sends its own request.
-  const std::string file = engine::Application::identifier() + ".json";
-  engine::WebPrefetch::Start(engine::ConfigServer::Url("AdsMediation/" + file));
-  engine::WebPrefetch::Start(engine::ConfigServer::Url("KavoAnalytics/" + file));
+  // The addresses the ads and analytics managers ask for on their first frame; a manager that
+  // asks for another address simply sends its own request.
+  kavo::DocumentDownload::Prefetch(kavo::AdMediationServerController::kFolder);
+  kavo::DocumentDownload::Prefetch(kavo::KavoAnalyticsServerController::kFolder);
 }
 
 void DropUnusedPrefetches() { engine::WebPrefetch::DropUnclaimed(); }

@@ -1,9 +1,9 @@
-// Where the analytics configuration comes from and what it does, against real servers on
-// 127.0.0.1: the server's document, its errors, answers that are no document, no connection,
-// a server that never answers, and the document's own cases (analytics off with identifiers,
-// no "FlurryID", no "AnalyticsIDs", ...); each ends with the lines, the manager's settings and
-// what the two networks were initialised with. Then the order: the networks are set up before
-// the launch event.
+// What the analytics document does, served by a real server on 127.0.0.1: the document's own
+// cases (analytics off with identifiers, no "FlurryID", no "AnalyticsIDs", ...), each ending with
+// the lines, the manager's settings and what the two networks were initialised with; the address,
+// the notification, the order (the networks are set up before the launch event) and the journal.
+// Where the document comes from (the server's errors, no answer, a body that is no document, the
+// built-in copy) is tested with the mediation document's, in tests/package/.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -19,7 +19,6 @@
 #include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/application.h"
 #include "engine/web/config_server.h"
-#include "engine/web/web_settings.h"
 #include "sdks/analytics_journal.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"
@@ -38,13 +37,9 @@ constexpr const char* kServerDoc =
     R"({"AnalyticsEnabled": true, "DebugMode": true, "AnalyticsIDs": {"FlurryID": "srv-flurry", "OneSignalID": "srv-os"}})";
 constexpr const char* kBuiltInDoc =
     R"({"AnalyticsEnabled": true, "DebugMode": false, "AnalyticsIDs": {"FlurryID": "built-flurry", "OneSignalID": "built-os"}})";
-constexpr const char* kBrokenDoc = R"({"AnalyticsEnabled": true, "AnalyticsIDs": )";
 
 const std::string kEnabled = "KavoAnalyticsManager: Analytics are enabled From Server Side";
 const std::string kDisabled = "KavoAnalyticsManager: Analytics are Disabled From Server Side";
-const std::string kFallback = "KavoAnalyticsManager: jsonString: ";
-const std::string kNotFound = "KavoAnalyticsServerController: Package Name: com.example.rescue.json not Found On Server";
-const std::string kBadFormatFromManager = "GameObject: Error in json response format";
 const std::string kBadFormatFromController = "KavoAnalyticsServerController: Error in json response format";
 const std::string kFlurryEmpty = "KavoAnalyticsManager: Flurry Id empty";
 const std::string kLaunchDebug = "KavoAnalyticsManager: KavoAnalytics EVENT: GameLaunch-com.example.rescue";
@@ -78,42 +73,11 @@ struct ConfigCase {
   Outcome want;
 };
 
-void Answer(AnalyticsConfigTest& t, LoopbackServer::Answer a) { t.Serve(std::move(a)); }
 void AnswerDoc(AnalyticsConfigTest& t, const char* doc) { t.Serve(LoopbackServer::Body(doc)); }
-void RefusedConnection(AnalyticsConfigTest&) {
-  engine::ConfigServer::offline = false;
-  engine::ConfigServer::baseUrl = "http://127.0.0.1:" + std::to_string(rescue::testing::ClosedLoopbackPort()) + "/";
-}
 
 const Outcome kSceneValues{false, false, "scene-flurry", "scene-onesignal", "", false, 0, false};
-const Outcome kFromBuiltIn{true, false, "built-flurry", "built-os", "built-flurry", false, 1, false};
-const Outcome kEmpty{false, false, "", "", "", false, 0, false};
 
 const ConfigCase kCases[] = {
-    {"TheServersDocumentSetsEverythingUp", [](auto& t) { AnswerDoc(t, kServerDoc); }, kBuiltInDoc, false,
-     {Received(kServerDoc), kEnabled, kLaunchDebug},
-     {true, true, "srv-flurry", "srv-os", "srv-flurry", true, 1, true}},
-    {"NotFoundFallsBackToTheBuiltInCopy", [](auto& t) { Answer(t, LoopbackServer::Body("no such file", 404)); }, kBuiltInDoc,
-     false, {"GameObject: HTTP/1.1 404*", kNotFound, kFallback + kBuiltInDoc, kEnabled}, kFromBuiltIn},
-    {"AServerErrorFallsBackToTheBuiltInCopy", [](auto& t) { Answer(t, LoopbackServer::Body("oops", 500)); }, kBuiltInDoc,
-     false, {"GameObject: HTTP/1.1 500*", kNotFound, kFallback + kBuiltInDoc, kEnabled}, kFromBuiltIn},
-    {"ARefusedConnectionFallsBack", RefusedConnection, kBuiltInDoc, false,
-     {"KavoAnalyticsServerController: *", kFallback + kBuiltInDoc, kEnabled}, kFromBuiltIn},
-    {"OfflineFallsBackAtOnce", [](auto&) { engine::ConfigServer::offline = true; }, kBuiltInDoc, false,
-     {"KavoAnalyticsServerController: *", kFallback + kBuiltInDoc, kEnabled}, kFromBuiltIn},
-    {"AServerThatNeverAnswersCountsAsANetworkError",
-     [](auto& t) {
-       engine::WebSettings::blockingTimeoutSeconds = 0.3;
-       Answer(t, LoopbackServer::Hang());
-     },
-     kBuiltInDoc, false, {"KavoAnalyticsServerController: Request timed out after 0.3*", kFallback + kBuiltInDoc, kEnabled},
-     kFromBuiltIn},
-    {"AnHttpAddressOffLoopbackIsRefused",
-     [](auto&) {
-       engine::ConfigServer::offline = false;
-       engine::ConfigServer::baseUrl = "http://config.example.com/";
-     },
-     kBuiltInDoc, false, {"KavoAnalyticsServerController: Refused*", kFallback + kBuiltInDoc, kEnabled}, kFromBuiltIn},
     // A document that switches analytics off leaves the scene's values, identifiers included.
     {"AnalyticsOffWithIdentifiersReadsNothingElse",
      [](auto& t) {
@@ -150,28 +114,13 @@ const ConfigCase kCases[] = {
      [](auto& t) { AnswerDoc(t, R"({"AnalyticsEnabled": true, "AnalyticsIDs": {"FlurryID": "k"}})"); }, kBuiltInDoc, true,
      {Received(R"({"AnalyticsEnabled": true, "AnalyticsIDs": {"FlurryID": "k"}})"), kEnabled, kLaunchDebug},
      {true, true, "k", std::nullopt, "k", true, 1, true}},
-    // An answer that is not a document: no fallback, nothing initialised.
-    {"ABodyThatDoesNotParse", [](auto& t) { AnswerDoc(t, "<html>hello</html>"); }, kBuiltInDoc, false,
-     {Received("<html>hello</html>"), kBadFormatFromManager}, kSceneValues},
-    {"AnEmptyBody", [](auto& t) { AnswerDoc(t, ""); }, kBuiltInDoc, false, {Received(""), kBadFormatFromManager},
-     kSceneValues},
-    {"ABodyThatIsCutShort", [](auto& t) { AnswerDoc(t, kBrokenDoc); }, kBuiltInDoc, true,
-     {Received(kBrokenDoc), kBadFormatFromManager, kLaunchDebug},
-     {false, true, "scene-flurry", "scene-onesignal", "", false, 0, false}},
-    // The built-in copy that does not parse, or is missing: everything off and empty.
-    {"NotFoundWithABrokenBuiltInCopy", [](auto& t) { Answer(t, LoopbackServer::Body("no such file", 404)); }, kBrokenDoc,
-     true, {"GameObject: HTTP/1.1 404*", kNotFound, kFallback + kBrokenDoc}, kEmpty},
-    {"NoConnectionWithoutABuiltInCopy", RefusedConnection, std::nullopt, true,
-     {"KavoAnalyticsServerController: *", kFallback}, kEmpty},
-    {"TheBuiltInCopySwitchingAnalyticsOff", RefusedConnection, std::string(R"({"AnalyticsEnabled": false})"), false,
-     {"KavoAnalyticsServerController: *", kFallback + R"({"AnalyticsEnabled": false})", kDisabled}, kSceneValues},
 };
 
 void PrintTo(const ConfigCase& c, std::ostream* os) { *os << c.name; }
 
 class ConfigTest : public AnalyticsConfigTest, public ::testing::WithParamInterface<ConfigCase> {};
 
-TEST_P(ConfigTest, EndsAsTheDocumentAndTheFallbackOrderSay) {
+TEST_P(ConfigTest, EndsAsTheDocumentSays) {
   const ConfigCase& c = GetParam();
   ASSERT_TRUE(server.ok());
   c.setUp(*this);
@@ -206,21 +155,7 @@ TEST_P(ConfigTest, EndsAsTheDocumentAndTheFallbackOrderSay) {
 INSTANTIATE_TEST_SUITE_P(Configurations, ConfigTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
-// ---------------------------------------------------------------- lines and levels
-
-TEST_F(AnalyticsConfigTest, TheNotFoundLinesAreErrorsWrittenOnBehalfOfTheirSources) {
-  ASSERT_TRUE(server.ok());
-  Serve(LoopbackServer::Body("no such file", 404));
-  Build();
-  log->Mark();
-  Frames(1);
-  std::vector<engine::LogLine> errors;
-  for (const auto& line : log->Lines())
-    if (line.level == engine::LogLevel::Error) errors.push_back(line);
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0].text.rfind("KavoLogsManager: GameObject: HTTP/1.1 404", 0), 0u) << errors[0].text;
-  EXPECT_EQ(errors[1].text, "KavoLogsManager: " + kNotFound);
-}
+// ---------------------------------------------------------------- the log gate
 
 TEST_F(AnalyticsConfigTest, WithTheLogGateOffNothingIsWrittenAndTheConfigurationStillApplies) {
   ASSERT_TRUE(server.ok());
@@ -236,20 +171,6 @@ TEST_F(AnalyticsConfigTest, WithTheLogGateOffNothingIsWrittenAndTheConfiguration
 }
 
 // ---------------------------------------------------------------- the request
-
-TEST_F(AnalyticsConfigTest, TheRequestIsInFlightBeforeTheFirstFrameAndSentOncePerRun) {
-  ASSERT_TRUE(server.ok());
-  Serve(LoopbackServer::Body(kServerDoc));
-  Build();
-  EXPECT_TRUE(server.WaitForHits(kDocumentPath, 1)) << "sent when the manager was created";
-  Frames(1);
-  EXPECT_EQ(server.Hits(kDocumentPath), 1) << "the first frame waited for the same request";
-  EXPECT_TRUE(manager->_AnalyticsEnabled);
-  engine.Instantiate("Second", [](engine::GameObject& o) { o.AddComponent<KavoAnalyticsManager>(); });
-  Frames(5);
-  EXPECT_EQ(server.Hits(kDocumentPath), 1) << "a second manager fetches nothing";
-  EXPECT_EQ(PlinthAnalytics::gameStartCount(), 1);
-}
 
 TEST_F(AnalyticsConfigTest, TheAddressFollowsThePackageIdentifier) {
   ASSERT_TRUE(server.ok());
