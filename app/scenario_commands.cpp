@@ -1,5 +1,6 @@
 #include "app/scenario_command.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/scenario_ad_commands.h"
@@ -11,8 +12,8 @@ namespace rescue::app {
 
 namespace {
 
-constexpr auto Game = ScenarioCommandGroup::Game;
-constexpr auto Ad = ScenarioCommandGroup::Ads;
+constexpr auto kGame = ScenarioCommandGroup::Game;
+constexpr auto kAds = ScenarioCommandGroup::Ads;
 
 // "name arguments", or the name alone for a command without arguments.
 std::string Written(const ScenarioCommand& command, std::string_view arguments) {
@@ -27,7 +28,7 @@ std::string DocsForms(const ScenarioCommand& command, std::string_view arguments
   const std::string written = Written(command, arguments);
   const auto bar = written.find('|');
   if (bar == std::string::npos) return "`" + written + "`";
-  const auto wordStart = written.rfind(' ', bar) + 1;
+  const auto wordStart = written.rfind(' ', bar) + 1;  // a form always follows its name and a blank
   const auto wordEnd = std::min(written.find(' ', bar), written.size());
   const std::string before = written.substr(0, wordStart);
   const std::string after = written.substr(wordEnd);
@@ -45,50 +46,50 @@ std::string DocsForms(const ScenarioCommand& command, std::string_view arguments
 const std::vector<ScenarioCommand>& ScenarioCommands() {
   using namespace commands;
   static const std::vector<ScenarioCommand> table = {
-      {"scene", {{"NAME", "load scene NAME by name and run one frame"}}, Game, Scene},
-      {"frames", {{"N", "run N frames"}}, Game, Frames},
-      {"seconds", {{"S", "run frames until S seconds of unscaled time have passed"}}, Game, Seconds},
+      {"scene", {{"NAME", "load scene NAME by name and run one frame"}}, kGame, Scene},
+      {"frames", {{"N", "run N frames"}}, kGame, Frames},
+      {"seconds", {{"S", "run frames until S seconds of unscaled time have passed"}}, kGame, Seconds},
       {"until-active",
        {{"PATH [S]",
          "run frames until PATH is active in the hierarchy; fail after S seconds of unscaled time (default 120)"}},
-       Game,
+       kGame,
        UntilActive},
-      {"click", {{"PATH", "press that button; fails unless it is active and interactable"}}, Game, Click},
+      {"click", {{"PATH", "press that button; fails unless it is active and interactable"}}, kGame, Click},
       {"key",
        {{"KEY down|up", "hold or release a key (`Up Down Left Right W A S D Space Escape Return E`)"}},
-       Game,
+       kGame,
        Key},
-      {"autopilot", {{"on|off", "let the autopilot play, or stop it"}}, Game, Autopilot},
-      {"set-pref", {{"KEY N", "store N under KEY"}}, Game, SetPref},
-      {"clear-pref", {{"KEY", "delete the stored setting KEY"}}, Game, ClearPref},
-      {"clear-prefs", {{"", "delete every stored setting"}}, Game, ClearPrefs},
-      {"set-mode", {{"N", "set the selected mode"}}, Game, SetMode},
-      {"set-level", {{"N", "set the selected level"}}, Game, SetLevel},
-      {"expect-pref", {{"KEY N|absent", "the stored setting KEY is N / is absent"}}, Game, ExpectPref},
-      {"expect-mode", {{"N", "the selected mode is N"}}, Game, ExpectMode},
-      {"expect-level", {{"N", "the selected level is N"}}, Game, ExpectLevel},
-      {"expect-scene", {{"NAME", "the active scene is NAME"}}, Game, ExpectScene},
+      {"autopilot", {{"on|off", "let the autopilot play, or stop it"}}, kGame, Autopilot},
+      {"set-pref", {{"KEY N", "store N under KEY"}}, kGame, SetPref},
+      {"clear-pref", {{"KEY", "delete the stored setting KEY"}}, kGame, ClearPref},
+      {"clear-prefs", {{"", "delete every stored setting"}}, kGame, ClearPrefs},
+      {"set-mode", {{"N", "set the selected mode"}}, kGame, SetMode},
+      {"set-level", {{"N", "set the selected level"}}, kGame, SetLevel},
+      {"expect-pref", {{"KEY N|absent", "the stored setting KEY is N / is absent"}}, kGame, ExpectPref},
+      {"expect-mode", {{"N", "the selected mode is N"}}, kGame, ExpectMode},
+      {"expect-level", {{"N", "the selected level is N"}}, kGame, ExpectLevel},
+      {"expect-scene", {{"NAME", "the active scene is NAME"}}, kGame, ExpectScene},
       {"expect-timescale", {{"X", "the time scale is X, to within a millionth (of X when X is more than 1)"}},
-       Game,
+       kGame,
        ExpectTimescale},
-      {"expect-active", {{"PATH yes|no", "active in the hierarchy or not"}}, Game, ExpectActive},
-      {"expect-text", {{"PATH TEXT", "the text element on PATH shows exactly TEXT"}}, Game, ExpectText},
-      {"expect-image", {{"PATH on|off", "the image element on PATH is enabled / disabled"}}, Game, ExpectImage},
+      {"expect-active", {{"PATH yes|no", "active in the hierarchy or not"}}, kGame, ExpectActive},
+      {"expect-text", {{"PATH TEXT", "the text element on PATH shows exactly TEXT"}}, kGame, ExpectText},
+      {"expect-image", {{"PATH on|off", "the image element on PATH is enabled / disabled"}}, kGame, ExpectImage},
       {"expect-interactable",
        {{"PATH yes|no", "the button on PATH reacts to presses / does not"}},
-       Game,
+       kGame,
        ExpectInteractable},
-      {"expect-log", {{"TEXT", "some engine log line since the last `mark` contains TEXT"}}, Game, ExpectLog},
-      {"expect-no-log", {{"TEXT", "no engine log line since the last `mark` contains TEXT"}}, Game, ExpectNoLog},
+      {"expect-log", {{"TEXT", "some engine log line since the last `mark` contains TEXT"}}, kGame, ExpectLog},
+      {"expect-no-log", {{"TEXT", "no engine log line since the last `mark` contains TEXT"}}, kGame, ExpectNoLog},
       {"expect-event",
        {{"NAME [N]",
          "the analytics event NAME was forwarded (to both networks) since the last `mark`: at least once, or "
          "exactly N times"}},
-       Game,
+       kGame,
        ExpectEvent},
       {"mark",
        {{"", "start a new window for `expect-log`, `expect-no-log`, `expect-event`, `expect-ad` and `expect-alert`"}},
-       Game,
+       kGame,
        Mark},
       {"ads",
        {{"NETWORK fill yes|no", "from now on that network's loads fill, or answer no fill (default yes)"},
@@ -98,15 +99,18 @@ const std::vector<ScenarioCommand>& ScenarioCommands() {
         {"close",
          "the player closes the ad on screen now (a rewarded video closed before its end counts as skipped; the "
          "house interstitial as with its close control); fails when no ad is on screen"}},
-       Ad,
+       kAds,
        Ads},
       {"expect-ad",
        {{"NETWORK KIND N",
          "exactly N ads of KIND (`banner`, `interstitial`, `rewarded`) of NETWORK were put on screen since the last "
          "`mark`"}},
-       Ad,
+       kAds,
        ExpectAd},
-      {"expect-alert", {{"TEXT", "a native alert showing exactly TEXT appeared since the last `mark`"}}, Ad, ExpectAlert},
+      {"expect-alert",
+       {{"TEXT", "a native alert showing exactly TEXT appeared since the last `mark`"}},
+       kAds,
+       ExpectAlert},
   };
   return table;
 }
@@ -137,7 +141,8 @@ std::string ScenarioCommandTable(ScenarioCommandGroup group) {
 }
 
 std::string ScenarioStep::Malformed() const {
-  return "expected " + ScenarioUsage(command) + ", got " + Quote(std::string(command.name) + (rest.empty() ? "" : " " + rest));
+  const std::string line = std::string(command.name) + (rest.empty() ? "" : " " + rest);
+  return "expected " + ScenarioUsage(command) + ", got " + Quote(line);
 }
 
 }  // namespace rescue::app

@@ -111,12 +111,13 @@ ScenarioVerdict ExpectText(const ScenarioStep& step) {
 }
 
 ScenarioVerdict ExpectImage(const ScenarioStep& step) {
-  return ExpectState(step, "image", "on", "off", [](GameObject& o, const std::string& path, bool& got) -> ScenarioVerdict {
-    auto* img = o.GetComponent<engine::Image>();
-    if (!img) return "expected an image on " + path + ", got an object without one";
-    got = img->enabled();
-    return std::nullopt;
-  });
+  return ExpectState(step, "image", "on", "off",
+                     [](GameObject& o, const std::string& path, bool& got) -> ScenarioVerdict {
+                       auto* img = o.GetComponent<engine::Image>();
+                       if (!img) return "expected an image on " + path + ", got an object without one";
+                       got = img->enabled();
+                       return std::nullopt;
+                     });
 }
 
 ScenarioVerdict ExpectInteractable(const ScenarioStep& step) {
