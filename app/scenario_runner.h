@@ -1,30 +1,17 @@
 #pragma once
-// Runs a scenario script against the running engine: one command per line, as the table in
-// DESIGN.md says. The first expectation that fails ends the run with
+// Runs a scenario script against the running engine: one command per line, each one of the
+// table in app/scenario_commands.cpp. The first expectation that fails ends the run with
 // "FILE:LINE: expected ..., got ..."; unknown commands and malformed lines fail the same way.
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/scenario_ad_commands.h"
+#include "app/scenario_hooks.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 
 namespace rescue::app {
-
-// What the runner needs from the game and the package, wired by the app (app/game_hooks.cpp).
-struct ScenarioHooks {
-  std::function<void(int)> setMode;
-  std::function<void(int)> setLevel;
-  std::function<int()> mode;
-  std::function<int()> level;
-  std::function<int(const std::string&)> eventCount;  // forwarded since the last mark
-  std::function<void()> markEvents;
-  std::function<bool(bool)> autopilot;  // false when there is no autopilot to switch
-  AdHooks ads;  // the ad network stand-ins and the native alert
-};
 
 class ScenarioRunner {
  public:
@@ -40,7 +27,6 @@ class ScenarioRunner {
     std::string message;  // "expected ..., got ..."
   };
   std::optional<Failure> Execute(const std::string& command, const std::string& rest);
-  void Frame();
 
   engine::Engine& engine_;
   std::shared_ptr<engine::MemoryLogSink> log_;

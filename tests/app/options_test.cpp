@@ -38,6 +38,23 @@ TEST(OptionsTest, ConfigurationServerSwitches) {
   EXPECT_TRUE(ParseOptions({"--config-host", "http://config.example.com/"}, error));
 }
 
+TEST(OptionsTest, HelpAndTheTextsThatMayBeEmpty) {
+  std::string error;
+  for (const char* help : {"--help", "-h"}) {
+    auto o = ParseOptions({help}, error);
+    ASSERT_TRUE(o) << help << ": " << error;
+    EXPECT_TRUE(o->help) << help;
+  }
+  // An identifier or a scene of no letters is a value of its own, unlike an empty folder or file.
+  auto o = ParseOptions({"--identifier", "", "--scene", "", "--driver", "keys", "--mode", "-3", "--level", "7"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->identifier, "");
+  EXPECT_EQ(o->scene, "");
+  EXPECT_TRUE(o->keysDriver);
+  EXPECT_EQ(o->mode, -3);
+  EXPECT_EQ(o->level, 7);
+}
+
 TEST(OptionsTest, Defaults) {
   std::string error;
   auto o = ParseOptions({}, error);
@@ -85,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--platform", "ios"}, "--platform must be linux, android or web, not ios"},
                       BadCase{{"--driver", "feet"}, "--driver must be axes or keys, not feet"},
                       BadCase{{"--bogus"}, "unknown option --bogus"},
+                      BadCase{{"-help"}, "unknown option -help"},
+                      BadCase{{"--headless=1"}, "unknown option --headless=1"},
+                      BadCase{{"--driver"}, "--driver needs a value"},
+                      BadCase{{"--seconds", "-1"}, "--seconds needs a positive number, not -1"},
                       BadCase{{"--script", "a", "--autoplay"}, "--script and --autoplay do not go together"},
                       // Lengths that would hold the program for ever.
                       BadCase{{"--frame-time", "1e-300"}, "--frame-time must lie between 0.0001 and 1 seconds, not 1e-300"},
