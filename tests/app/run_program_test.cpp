@@ -172,10 +172,15 @@ TEST_F(RunProgramTest, PathsThatCannotServeFailWithTheReason) {
       {"--headless --seconds 0.1 --screenshot " + (shots / "end.bmp").string(), 0,
        "Screenshot written to " + (shots / "end.bmp").string()},
   };
+  // Runs that name no data folder use the user's; a home of the test's own keeps them from
+  // meeting a game the user has open.
+  const fs::path home = folder / "home";
+  fs::create_directories(home);
+  const std::string env = "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() + " ";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const CommandOutput output =
-        RunCommand("cd " + work.string() + " && " + RESCUE_BINARY + " --offline " + c.args + " 2>&1");
+        RunCommand("cd " + work.string() + " && " + env + RESCUE_BINARY + " --offline " + c.args + " 2>&1");
     EXPECT_EQ(output.exitCode, c.exitCode) << output.out;
     EXPECT_NE(output.out.find(c.says), std::string::npos) << output.out;
     EXPECT_TRUE(fs::is_empty(work)) << fs::directory_iterator(work)->path();
