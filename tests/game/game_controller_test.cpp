@@ -11,9 +11,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/settings/prefs.h"
-#include "game/constant.h"
 #include "game/pause.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "menus/level_controller.h"
 #include "tests/game/mission_fixture.h"
 

@@ -10,10 +10,10 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/constant.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "menus/level_controller.h"
 #include "tests/game/mission_fixture.h"
 
