@@ -25,10 +25,10 @@ class ScreenCashCountTest : public MenuScreensTest {
   void Open(bool withMainMenu = true) {
     Constant::SelectedMode = 0;
     BuildMenu([this, withMainMenu](engine::GameObject& canvas) {
+      if (withMainMenu) menu = &AddMainMenu(canvas);
       levels = &AddLevelSelection(canvas);
       vehicles = &AddVehicleScreen(canvas, VehicleManager::kAmbulanceTag, {0, 500});
       AddVehicleScreen(canvas, VehicleManager::kHelicopterTag, {0, 500}).gameObject().SetActive(false);
-      if (withMainMenu) menu = &AddMainMenu(canvas);
     });
     levels->gameObject().SetActive(true);
     Frames(1);
