@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/constant.h"
+#include "game/state/constant.h"
 #include "kits/autopilot/autopilot.h"
 #include "scenes/autoplay_mission.h"
 

@@ -1,7 +1,7 @@
 #include "app/game_hooks.h"
 
 #include "app/ad_stage_wiring.h"
-#include "game/constant.h"
+#include "game/state/constant.h"
 #include "kits/autopilot/autopilot.h"
 #include "menus/level_controller.h"
 #include "sdks/analytics_journal.h"

@@ -31,7 +31,7 @@
 #include "engine/time/time.h"
 #include "engine/web/http_cache.h"
 #include "engine/web/web_settings.h"
-#include "game/constant.h"
+#include "game/state/constant.h"
 #include "kits/autopilot/autopilot.h"
 #include "menus/level_controller.h"
 #include "scenes/direct_start.h"

@@ -26,7 +26,7 @@
 #include "engine/web/web_settings.h"
 #include "crosspromo/cross_promo_interstitial.h"
 #include "crosspromo/cross_promotion_server_controller.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "scenes/scene_registry.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/test_pictures.h"

@@ -21,7 +21,7 @@
 #include "engine/web/http_cache.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "scenes/scene_registry.h"
 #include "tests/support/demo_content.h"
 #include "tests/support/loopback_server.h"

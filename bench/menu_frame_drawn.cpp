@@ -22,7 +22,7 @@
 #include "engine/ui/ui.h"
 #include "engine/web/config_server.h"
 #include "frontend/headless_picture.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "scenes/scene_registry.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "engine/time/time.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_settings.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "scenes/scene_registry.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "game/checkpoint_marker.h"
 #include "game/followarrow.h"
 #include "game/game_controller.h"
-#include "game/shared_names.h"
 #include "game/sound_controller.h"
+#include "game/state/shared_names.h"
 
 namespace rescue {
 

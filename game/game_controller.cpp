@@ -7,19 +7,19 @@
 
 #include "ads/kavo_ads.h"
 #include "analytics/kavo_analytics.h"
-#include "engine/settings/stored_change.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/settings/prefs.h"
+#include "engine/settings/stored_change.h"
 #include "engine/time/time.h"
 #include "game/checkpoint_marker.h"
-#include "game/constant.h"
 #include "game/pause.h"
-#include "game/pref_keys.h"
-#include "game/shared_names.h"
 #include "game/sound_controller.h"
-#include "menus/level_controller.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
+#include "game/state/selection.h"
+#include "game/state/shared_names.h"
 
 namespace rescue {
 
@@ -106,7 +106,7 @@ void GameController_::GameOverFunc() {
   timerStart = false;
 
   kavo::Ads::ShowInterstitial(kavo::PlaceholderName::GamePlayFail);
-  kavo::Analytics::LogEvent(MissionEvent(LevelController::SelectedLevel, "fail"));
+  kavo::Analytics::LogEvent(MissionEvent(Selection::SelectedLevel, "fail"));
 }
 
 void GameController_::GameCompleteFunc() {
@@ -135,7 +135,7 @@ void GameController_::GameCompleteFunc() {
 void GameController_::Complete() {
   if (Pause* panels = pause_.Get()) Show(panels->controlsEnable, true);
 
-  const int level = LevelController::SelectedLevel;
+  const int level = Selection::SelectedLevel;
   playedLevel_ = level;
   starCount = StarsFor(gameTimer);
   {
@@ -164,7 +164,7 @@ void GameController_::StoreReward(int level) {
   const int unlocked = engine::Prefs::GetInt(unlockKey, 0);
   // A level at the top of the range has no next one to move to.
   if (unlocked == level && level < std::numeric_limits<int>::max()) {
-    LevelController::SelectedLevel = unlocked + 1;
+    Selection::SelectedLevel = unlocked + 1;
     if (unlocked + 1 <= Constant::LevelCount(mode)) engine::Prefs::SetInt(unlockKey, unlocked + 1);
   }
 
@@ -191,7 +191,7 @@ engine::Routine GameController_::GameCompleteWait() {
   co_await engine::Seconds(1.5);
 
   Pause* panels = PanelsOnUI();
-  if (LevelController::SelectedLevel % 2 == 0 && engine::Prefs::GetInt(keys::kRateUs, 0) == 0 && panels)
+  if (Selection::SelectedLevel % 2 == 0 && engine::Prefs::GetInt(keys::kRateUs, 0) == 0 && panels)
     panels->RateUsPanel();
   kavo::Ads::ShowInterstitial(kavo::PlaceholderName::GamePlayComplete);
   kavo::Analytics::LogEvent(MissionEvent(playedLevel_, "complete"));

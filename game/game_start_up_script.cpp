@@ -1,7 +1,7 @@
 #include "game/game_start_up_script.h"
 
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 
 namespace rescue {
 

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "game/game_controller.h"
 #include "game/pause.h"
-#include "game/shared_names.h"
+#include "game/state/shared_names.h"
 
 namespace rescue {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/shared_names.h"
 #include "game/sound_controller.h"
+#include "game/state/shared_names.h"
 
 namespace rescue {
 

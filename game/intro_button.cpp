@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
 #include "game/scene_loading.h"
+#include "game/state/pref_keys.h"
 
 namespace rescue {
 

@@ -6,11 +6,11 @@
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
-#include "game/constant.h"
 #include "game/game_controller.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
+#include "game/state/selection.h"
 #include "kits/car/car_controller.h"
-#include "menus/level_controller.h"
 
 namespace rescue {
 
@@ -29,7 +29,7 @@ void WarnMissing(const char* field) {
 }  // namespace
 
 LevelManager::LevelManager()
-    : curLevel(Constant::LevelIndex(LevelController::SelectedLevel)), selectedLevel_(LevelController::SelectedLevel) {}
+    : curLevel(Constant::LevelIndex(Selection::SelectedLevel)), selectedLevel_(Selection::SelectedLevel) {}
 
 void LevelManager::Start() {
   engine::Application::SetTargetFrameRate(kTargetFrameRate);
@@ -85,7 +85,7 @@ engine::GameObject* LevelManager::SelectLevelObject(const std::vector<engine::Ga
                          std::to_string(count));
     curLevel = count - 1;
   }
-  LevelController::SelectedLevel = curLevel + 1;
+  Selection::SelectedLevel = curLevel + 1;
   // The mini-map follows "LevelNo"; a mission entered by next level, retry or without the menus
   // never pressed a level button, so the level played is stored here.
   if (engine::Prefs::GetInt(keys::kLevelNo, 0) != curLevel + 1) engine::Prefs::SetInt(keys::kLevelNo, curLevel + 1);

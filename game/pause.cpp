@@ -10,14 +10,14 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/constant.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
-#include "game/pref_keys.h"
 #include "game/scene_loading.h"
-#include "game/shared_names.h"
 #include "game/sound_controller.h"
-#include "menus/level_controller.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
+#include "game/state/selection.h"
+#include "game/state/shared_names.h"
 
 namespace rescue {
 
@@ -180,7 +180,7 @@ void Pause::Home() {
 void Pause::Retry() {
   Click();
   engine::Time::SetTimeScale(1);
-  kavo::Analytics::LogEvent(kavo::KavoAnalyticsEvent::LevelPlay, LevelController::SelectedLevel);
+  kavo::Analytics::LogEvent(kavo::KavoAnalyticsEvent::LevelPlay, Selection::SelectedLevel);
   engine::Engine::Current().LoadSceneAsync(names::kGameplayScene);
 }
 
@@ -188,8 +188,8 @@ void Pause::Retry_OnComplet() {
   Click();
   engine::Time::SetTimeScale(1);
   // Completion may already have moved the selection on; replay the level just won.
-  LevelController::SelectedLevel = engine::Prefs::GetInt(keys::kPrevLevel, 0);
-  kavo::Analytics::LogEvent(kavo::KavoAnalyticsEvent::LevelPlay, LevelController::SelectedLevel);
+  Selection::SelectedLevel = engine::Prefs::GetInt(keys::kPrevLevel, 0);
+  kavo::Analytics::LogEvent(kavo::KavoAnalyticsEvent::LevelPlay, Selection::SelectedLevel);
   engine::Engine::Current().LoadSceneAsync(names::kGameplayScene);
 }
 
@@ -200,8 +200,8 @@ void Pause::NextLevel() {
   const int last = Constant::LevelCount(mode);
   // Winning the last level moves the selection past it; there is no level to go on to, so the
   // player goes back to the menus with the last level selected.
-  if (LevelController::SelectedLevel > last) {
-    LevelController::SelectedLevel = last;
+  if (Selection::SelectedLevel > last) {
+    Selection::SelectedLevel = last;
     engine::Log::Info("Last level of mode " + std::to_string(mode) + " completed");
     engine::Time::SetTimeScale(1);
     LoadSceneIfRegistered(names::kMainMenuScene, "Pause");

@@ -8,7 +8,7 @@
 #include "engine/input/input.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
-#include "game/shared_names.h"
+#include "game/state/shared_names.h"
 
 namespace rescue {
 

@@ -5,9 +5,9 @@
 #include "engine/app/log.h"
 #include "engine/core/game_object.h"
 #include "engine/settings/prefs.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
 #include "game/sound_controller.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 
 namespace rescue {
 

@@ -2,7 +2,7 @@
 
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
-#include "game/constant.h"
+#include "game/state/constant.h"
 
 namespace rescue {
 

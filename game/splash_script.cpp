@@ -2,8 +2,8 @@
 
 #include "engine/app/log.h"
 #include "game/scene_loading.h"
-#include "game/shared_names.h"
 #include "game/sound_controller.h"
+#include "game/state/shared_names.h"
 
 namespace rescue {
 

@@ -1,10 +1,10 @@
 #include "game/start_cut_scene.h"
 
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
 #include "game/scene_loading.h"
-#include "game/shared_names.h"
 #include "game/sound_controller.h"
+#include "game/state/pref_keys.h"
+#include "game/state/shared_names.h"
 
 namespace rescue {
 

@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 
 namespace rescue {
 

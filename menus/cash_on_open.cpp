@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/constant.h"
+#include "game/state/constant.h"
 
 namespace rescue {
 

@@ -2,7 +2,7 @@
 
 #include "engine/settings/stored_change.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "menus/menu_steps.h"
 #include "menus/ui_controller.h"
 

@@ -9,10 +9,10 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
-#include "game/shared_names.h"
 #include "game/sound_controller.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
+#include "game/state/shared_names.h"
 #include "menus/menu_steps.h"
 #include "menus/ui_controller.h"
 
@@ -47,8 +47,6 @@ void DrawUnlocked(engine::Button& button, int level, const std::shared_ptr<engin
 }
 }  // namespace
 
-// Constant-initialised, so it holds 0 before any code of the process runs.
-int LevelController::SelectedLevel = 0;
 engine::Ref<LevelController> LevelController::instance;
 
 void LevelController::Start() {

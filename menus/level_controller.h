@@ -4,7 +4,7 @@
 // level unlocked by a rewarded video, and the start of a mission (the chosen level is recorded and
 // "Env" loads in the background).
 //
-// It also holds the selected level, which the gameplay scene reads whether or not this screen was
+// It names the selected level, which the gameplay scene reads whether or not this screen was
 // ever shown.
 #include <memory>
 #include <string>
@@ -15,6 +15,7 @@
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/ui.h"
+#include "game/state/selection.h"
 #include "menus/cash_counter.h"
 
 namespace rescue {
@@ -39,9 +40,9 @@ class LevelController : public engine::Component {
   // and "Star1".."Star3" children whose images light for the stars earned.
   std::vector<engine::Button*> levelsList;
   std::vector<engine::Button*> levelsList1;
-  // Level to play within the selected mode, counting from 1; 0 means none chosen yet.
-  // Process-wide and never stored: it keeps its value across scene loads.
-  static int SelectedLevel;
+  // The selected level under the level selection's name: the one value of Selection
+  // (game/state/selection.h), which the gameplay scene reads whether or not this screen was shown.
+  static inline int& SelectedLevel = Selection::SelectedLevel;
   std::shared_ptr<engine::Sprite> imgOn;  // the face of an unlocked level button
   std::shared_ptr<engine::AsyncSceneLoad> async;  // the running load of the gameplay scene
   // The cash counter, with its state `cash`, `temp_Cash` and `add_Cash`.

@@ -5,8 +5,8 @@
 #include "engine/app/log.h"
 #include "engine/settings/prefs.h"
 #include "engine/settings/stored_change.h"
-#include "game/pref_keys.h"
 #include "game/sound_controller.h"
+#include "game/state/pref_keys.h"
 #include "menus/menu_steps.h"
 #include "menus/ui_controller.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/app/log.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 
 namespace rescue {
 

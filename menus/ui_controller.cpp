@@ -9,12 +9,12 @@
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/time/time.h"
-#include "game/constant.h"
 #include "game/sound_controller.h"
+#include "game/state/constant.h"
 #include "menus/cross_promo_icons.h"
 #include "menus/menu_steps.h"
 #include "menus/store_links.h"
-#include "wallet/cash_bundles_manager.h"
+#include "menus/wallet_canvas.h"
 
 namespace rescue {
 
@@ -185,8 +185,7 @@ void UI_Controller::Show_One_Rewarded_Video() {
 void UI_Controller::Disbale_Awarded_Dialogue() { Show(awardedDialogue, false, "awardedDialogue"); }
 
 void UI_Controller::Open_More_Cash_Dialogue() {
-  cashBundlesManager* wallet = cashBundlesManager::instance.Get();
-  engine::GameObject* canvas = wallet ? wallet->canvasGameobject.Get() : nullptr;
+  engine::GameObject* canvas = menu::walletCanvas ? menu::walletCanvas() : nullptr;
   if (!canvas || canvas->ChildCount() == 0) {
     engine::Log::Warning("UI_Controller: no wallet canvas with a more-cash panel; skipped");
     return;

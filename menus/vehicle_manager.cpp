@@ -11,9 +11,9 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
-#include "game/shared_names.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
+#include "game/state/shared_names.h"
 #include "menus/menu_steps.h"
 #include "menus/ui_controller.h"
 

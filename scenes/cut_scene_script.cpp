@@ -6,8 +6,8 @@
 #include "engine/time/time.h"
 #include "game/cut_scene_messages.h"
 #include "game/scene_loading.h"
-#include "game/shared_names.h"
 #include "game/start_cut_scene.h"
+#include "game/state/shared_names.h"
 #include "kits/common/ground_math.h"
 
 namespace rescue::scenes {

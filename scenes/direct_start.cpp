@@ -1,8 +1,8 @@
 #include "scenes/direct_start.h"
 
 #include "engine/settings/prefs.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "menus/level_controller.h"
 
 namespace rescue::scenes {

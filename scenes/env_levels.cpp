@@ -9,7 +9,7 @@
 #include "game/followarrow.h"
 #include "game/game_controller.h"
 #include "game/gamecomplete_script.h"
-#include "game/shared_names.h"
+#include "game/state/shared_names.h"
 #include "game/stone_genrator.h"
 #include "kits/camera/follow_camera.h"
 #include "kits/car/car_controller.h"

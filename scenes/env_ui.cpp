@@ -5,11 +5,11 @@
 
 #include "engine/core/object.h"
 #include "engine/ui/ui_builder.h"
-#include "game/constant.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "game/pause.h"
 #include "game/settings_popup.h"
+#include "game/state/constant.h"
 #include "game/switch_controlls.h"
 #include "kits/car/car_controls.h"
 #include "kits/heli/heli_controls.h"

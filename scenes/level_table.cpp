@@ -6,8 +6,8 @@
 #include "engine/app/log.h"
 #include "engine/json/json_node.h"
 #include "engine/resources/resources.h"
-#include "game/constant.h"
-#include "game/shared_names.h"
+#include "game/state/constant.h"
+#include "game/state/shared_names.h"
 
 namespace rescue::scenes {
 

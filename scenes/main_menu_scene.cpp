@@ -5,7 +5,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui_builder.h"
 #include "game/game_clips.h"
-#include "game/shared_names.h"
+#include "game/state/shared_names.h"
 #include "menus/ui_controller.h"
 #include "menus/vehicle_manager.h"
 #include "scenes/back_key.h"

@@ -6,10 +6,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "game/constant.h"
 #include "game/counter_check_point.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
+#include "game/state/constant.h"
 #include "kits/walker/player_walker.h"
 
 namespace rescue::scenes {

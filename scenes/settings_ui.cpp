@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/constant.h"
 #include "game/settings_popup.h"
+#include "game/state/constant.h"
 #include "scenes/menu_style.h"
 #include "scenes/ui_art.h"
 

@@ -7,7 +7,8 @@
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
+#include "menus/wallet_canvas.h"
 #include "wallet/cash_math.h"
 #include "wallet/cash_plus_button.h"
 #include "wallet/in_app_game_cont.h"
@@ -24,6 +25,10 @@ void cashBundlesManager::Awake() {
   if (!registered || registered->gameObject().pendingDestroy()) {
     instance = this;
     engine::Engine::Current().DontDestroyOnLoad(&gameObject());
+    menu::walletCanvas = []() -> engine::GameObject* {
+      cashBundlesManager* wallet = instance.Get();
+      return wallet ? wallet->canvasGameobject.Get() : nullptr;
+    };
   } else if (registered != this) {
     engine::Log::Error("Violation of Singelton pattern " + gameObject().Path());
   }

@@ -9,7 +9,7 @@
 #include "ads/kavo_ads.h"
 #include "analytics/kavo_analytics.h"
 #include "engine/app/log.h"
-#include "game/constant.h"
+#include "game/state/constant.h"
 #include "wallet/cash_bundles_manager.h"
 #include "menus/menu_steps.h"
 

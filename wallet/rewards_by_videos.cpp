@@ -8,7 +8,7 @@
 #include "engine/app/log.h"
 #include "engine/settings/prefs.h"
 #include "engine/settings/stored_change.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "wallet/cash_bundles_manager.h"
 #include "wallet/in_app_game_cont.h"
 #include "wallet/menu_cash_fanout.h"

@@ -24,7 +24,7 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/settings/settings_store.h"
-#include "game/constant.h"
+#include "game/state/constant.h"
 #include "menus/player_buy_handler.h"
 #include "menus/vehicle_manager.h"
 #include "scenes/scene_registry.h"

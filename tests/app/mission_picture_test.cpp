@@ -17,7 +17,7 @@
 #include "engine/settings/settings_store.h"
 #include "engine/ui/ui.h"
 #include "frontend/headless_picture.h"
-#include "game/constant.h"
+#include "game/state/constant.h"
 #include "kits/autopilot/autopilot.h"
 #include "menus/level_controller.h"
 #include "scenes/scene_registry.h"

@@ -16,7 +16,7 @@
 #include "engine/time/time.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_settings.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "scenes/scene_registry.h"
 #include "sdks/ad_stand_ins.h"
 #include "tests/support/loopback_server.h"

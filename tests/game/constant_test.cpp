@@ -1,4 +1,4 @@
-#include "game/constant.h"
+#include "game/state/constant.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/settings/prefs.h"
 #include "engine/settings/settings_store.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "tests/game/mission_fixture.h"
 
 namespace rescue::testing {

@@ -6,7 +6,7 @@
 #include "engine/time/time.h"
 #include "game/followarrow.h"
 #include "game/game_controller.h"
-#include "game/shared_names.h"
+#include "game/state/shared_names.h"
 #include "tests/game/trigger_fixture.h"
 
 namespace rescue::testing {

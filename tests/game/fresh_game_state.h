@@ -10,7 +10,7 @@
 #include "engine/audio/audio.h"
 #include "engine/settings/prefs.h"
 #include "engine/settings/settings_store.h"
-#include "game/constant.h"
+#include "game/state/constant.h"
 #include "menus/level_controller.h"
 #include "sdks/analytics_journal.h"
 

@@ -11,9 +11,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/settings/prefs.h"
-#include "game/constant.h"
 #include "game/pause.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "menus/level_controller.h"
 #include "tests/game/mission_fixture.h"
 
@@ -157,13 +157,15 @@ TEST_F(GameControllerTest, PayoutIsCreditedAtOnceAndCountedUpOnTheCompletePanel)
   EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 1200);
   EXPECT_EQ(Played(AudioEvent::Kind::OneShot, "gameComplete"), 1);
 
-  // The count starts with the complete panel, 1.5 s later.
+  // The count starts with the complete panel, 1.5 s later; until then the text is what the scene
+  // put there.
+  const std::string placeholder = TextAt("UI/gameComplete/rewardTxt");
   std::vector<std::string> shown;
   double startedAt = -1, doneAt = -1;
   while (engine::Time::unscaledTime() < 4.0) {
     Frames(1);
     const std::string now = TextAt("UI/gameComplete/rewardTxt");
-    if (now.empty() || (!shown.empty() && shown.back() == now)) continue;
+    if (now == placeholder || (!shown.empty() && shown.back() == now)) continue;
     shown.push_back(now);
     if (now == "170") startedAt = engine::Time::unscaledTime();
     if (now == "200") doneAt = engine::Time::unscaledTime();
@@ -233,7 +235,7 @@ TEST_F(GameControllerTest, CheckpointsAlternateTheNotificationsAndTheFourthCompl
     Frames(1);
   }
   EXPECT_TRUE(Active("UI/controlsEnable"));
-  EXPECT_FALSE(Active("LevelList/Level1/animationbtn"));
+  EXPECT_FALSE(Active("UI/animationbtn"));
 }
 
 TEST_F(GameControllerTest, ReachedMarkerTurnsWhiteOneSecondLater) {

@@ -1,6 +1,5 @@
 #include "tests/game/mission_fixture.h"
 
-#include <functional>
 
 #include "ads/kavo_ads_manager.h"
 #include "ads/kavo_logs_manager.h"
@@ -11,44 +10,27 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/settings/prefs.h"
-#include "engine/ui/ui_builder.h"
-#include "game/constant.h"
 #include "game/game_clips.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "game/pause.h"
+#include "game/state/constant.h"
 #include "kits/car/car_controller.h"
 #include "menus/level_controller.h"
+#include "scenes/env_ui.h"
 #include "sdks/analytics_journal.h"
 
 namespace rescue::testing {
 
 using engine::GameObject;
-using engine::Vec2;
 
 namespace {
 
-constexpr Vec2 kMid{0.5f, 0.5f};
-constexpr Vec2 kButton{200, 50};
 
 GameObject& Child(GameObject& parent, std::string name, bool active = true) {
   GameObject& child = parent.CreateChild(std::move(name));
   child.SetActive(active);
   return child;
-}
-
-GameObject& Panel(GameObject& ui, std::string name, bool active = false) {
-  GameObject& panel = engine::UiPanel(ui, std::move(name), kMid, {}, {600, 400});
-  panel.SetActive(active);
-  return panel;
-}
-
-void AddButton(GameObject& parent, std::string op, std::function<void()> call) {
-  engine::UiButton(parent, op, op, kMid, {}, kButton, std::move(call));
-}
-
-engine::Text& TextField(GameObject& parent, std::string name) {
-  return engine::UiText(parent, std::move(name), "", kMid, {}, {200, 40});
 }
 
 // A walkers group: the walkers sit under its second child, turned so that a reset shows.
@@ -60,7 +42,7 @@ GameObject& WalkersGroup(engine::Scene& scene, std::string name) {
   return group;
 }
 
-void BuildLevel(GameObject& list, int mode, int number, const MissionSetup& setup, Pause& pause) {
+void BuildLevel(GameObject& list, int mode, int number, const MissionSetup& setup, const scenes::EnvUi& ui) {
   GameObject& level = Child(list, "Level" + std::to_string(number), false);
   auto& controller = level.AddComponent<GameController_>();
   GameObject& player = level.CreateChild("player");
@@ -72,7 +54,7 @@ void BuildLevel(GameObject& list, int mode, int number, const MissionSetup& setu
   controller.rcCamera->AddComponent<engine::Camera>();
   controller.heliCamera = &level.CreateChild("heliCamera");
   controller.heliCamera->AddComponent<engine::Camera>();
-  controller.animationbtn = &level.CreateChild("animationbtn");
+  controller.animationbtn = ui.animationbtn;
   controller.animTruck = &Child(level, "animTruck", false);
   for (int i = 1; i <= setup.checkpoints; ++i) {
     GameObject& checkpoint = Child(level, "checkpoint" + std::to_string(i), i == 1);
@@ -83,12 +65,11 @@ void BuildLevel(GameObject& list, int mode, int number, const MissionSetup& setu
   controller.givenCheckPoints = setup.checkpoints;
   controller.gameTimer = setup.countdown;
   controller.rewardCash = setup.reward;
-  GameObject& ui = pause.gameObject();
-  controller.timerText = ui.FindChild("timerText")->GetComponent<engine::Text>();
-  controller.rewardTxt = ui.FindChild("gameComplete/rewardTxt")->GetComponent<engine::Text>();
-  controller.img1 = ui.FindChild("gameComplete/img1");
-  controller.img2 = ui.FindChild("gameComplete/img2");
-  controller.img3 = ui.FindChild("gameComplete/img3");
+  controller.timerText = ui.timerText;
+  controller.rewardTxt = ui.rewardTxt;
+  controller.img1 = ui.img1;
+  controller.img2 = ui.img2;
+  controller.img3 = ui.img3;
 }
 
 }  // namespace
@@ -101,41 +82,10 @@ void BuildMissionScene(engine::Scene& scene, const MissionSetup& setup) {
   kavoRoot.AddComponent<kavo::KavoAdsManager>()._AllEnabled = true;
   kavoRoot.AddComponent<kavo::KavoAnalyticsManager>();
 
-  // The panels.
-  GameObject& ui = engine::UiCanvas(scene, "UI");
-  auto& pause = ui.AddComponent<Pause>();
-  pause.objectiveWait = &Panel(ui, "objectiveWait");
-  pause.storyText = &TextField(*pause.objectiveWait, "storyText");
-  AddButton(*pause.objectiveWait, "ObjectiveWait_Off", [&pause] { pause.ObjectiveWait_Off(); });
-  pause.isCamEnable = &Panel(ui, "isCamEnable");
-  pause.controlsEnable = &Panel(ui, "controlsEnable", true);
-  pause.controllerDisable = &Panel(ui, "controllerDisable", true);
-  pause.helicopterCanvas = &Panel(ui, "helicopterCanvas");
-  AddButton(ui, "PausePanel", [&pause] { pause.PausePanel(); });
-  pause.pausePanel = &Panel(ui, "pausePanel");
-  AddButton(*pause.pausePanel, "Resume", [&pause] { pause.Resume(); });
-  AddButton(*pause.pausePanel, "Home", [&pause] { pause.Home(); });
-  pause.notificationPanel = &Panel(ui, "notificationPanel");
-  AddButton(*pause.notificationPanel, "DisableNotificationPanel", [&pause] { pause.DisableNotificationPanel(); });
-  pause.notificationPanel1 = &Panel(ui, "notificationPanel1");
-  AddButton(*pause.notificationPanel1, "DisableNotificationPanel1", [&pause] { pause.DisableNotificationPanel1(); });
-  pause.gameOver = &Panel(ui, "gameOver");
-  AddButton(*pause.gameOver, "Retry", [&pause] { pause.Retry(); });
-  AddButton(*pause.gameOver, "Home", [&pause] { pause.Home(); });
-  pause.gameComplete = &Panel(ui, "gameComplete");
-  AddButton(*pause.gameComplete, "Retry_OnComplet", [&pause] { pause.Retry_OnComplet(); });
-  AddButton(*pause.gameComplete, "NextLevel", [&pause] { pause.NextLevel(); });
-  AddButton(*pause.gameComplete, "Home", [&pause] { pause.Home(); });
-  TextField(*pause.gameComplete, "rewardTxt");
-  for (const char* star : {"img1", "img2", "img3"}) Panel(*pause.gameComplete, star);
-  pause.rateUsPanel = &Panel(ui, "rateUsPanel");
-  AddButton(*pause.rateUsPanel, "GoTorateUS_OnComplete", [&pause] { pause.GoTorateUS_OnComplete(); });
-  AddButton(*pause.rateUsPanel, "RateUsPanel_Off", [&pause] { pause.RateUsPanel_Off(); });
-  pause.Loading_img = &Panel(ui, "Loading_img");
-  pause.patientsCounterText = &TextField(ui, "patientsCounterText");
-  pause.GivenCheckPointTxt = &TextField(ui, "GivenCheckPointTxt");
-  pause.CompletedCheckPointTxt = &TextField(ui, "CompletedCheckPointTxt");
-  TextField(ui, "timerText");
+  // The panels and the HUD, as the gameplay scene builds them; the overview camera is a plain one.
+  GameObject& overview = scene.CreateObject("isCamEnable");
+  overview.AddComponent<engine::Camera>();
+  const scenes::EnvUi ui = scenes::BuildEnvUi(scene, &overview);
 
   // The level set-up.
   auto& levels = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
@@ -153,16 +103,16 @@ void BuildMissionScene(engine::Scene& scene, const MissionSetup& setup) {
   levels.thirdPersonData2->SetActive(false);
   levels.civiliansWalk = &WalkersGroup(scene, "civiliansWalk");
   levels.soldiersWalk = &WalkersGroup(scene, "soldiersWalk");
-  levels.rccCanvas = &engine::UiCanvas(scene, "rccCanvas");
-  levels.heliCanvas = &engine::UiCanvas(scene, "heliCanvas");
+  levels.rccCanvas = ui.rccCanvas;
+  levels.heliCanvas = ui.heliCanvas;
   GameObject& list0 = scene.CreateObject("LevelList");
   for (int n = 1; n <= setup.levelsMode0; ++n) {
-    BuildLevel(list0, 0, n, setup, pause);
+    BuildLevel(list0, 0, n, setup, ui);
     levels.LevelList.push_back(list0.children().back().get());
   }
   GameObject& list1 = scene.CreateObject("LevelsList2");
   for (int n = 1; n <= setup.levelsMode1; ++n) {
-    BuildLevel(list1, 1, n, setup, pause);
+    BuildLevel(list1, 1, n, setup, ui);
     levels.LevelsList2.push_back(list1.children().back().get());
   }
 }
@@ -230,6 +180,12 @@ bool MissionTest::Active(std::string_view path) const {
   GameObject* object = At(path);
   EXPECT_NE(object, nullptr) << "no object " << path;
   return object && object->activeInHierarchy();
+}
+
+bool MissionTest::OwnFlag(std::string_view path) const {
+  GameObject* object = At(path);
+  EXPECT_NE(object, nullptr) << "no object " << path;
+  return object && object->activeSelf();
 }
 
 std::string MissionTest::TextAt(std::string_view path) const {

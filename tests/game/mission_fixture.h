@@ -1,8 +1,8 @@
 #pragma once
 // A stored-settings store on a fresh data folder, the shared selection state reset, and a
-// gameplay scene laid out the way the game names it: the panels on "UI" with an object per Pause
-// field and a button per operation, the level set-up with both modes' level lists, a sound player
-// and the maker's ads manager, log gate and analytics manager.
+// gameplay scene: the panels and the HUD on "UI" as the gameplay scene builds them
+// (scenes/env_ui.h), the level set-up with both modes' level lists of the case's size, a sound
+// player and the maker's ads manager, log gate and analytics manager.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -69,6 +69,8 @@ class MissionTest : public GameTest {
   GameController_& controller();  // the controller of the level that was set up
   engine::GameObject* At(std::string_view path) const;
   bool Active(std::string_view path) const;
+  // The object's own active flag, whatever its ancestors show.
+  bool OwnFlag(std::string_view path) const;
   std::string TextAt(std::string_view path) const;
 
   MissionSetup setup;

@@ -10,10 +10,10 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/constant.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "menus/level_controller.h"
 #include "tests/game/mission_fixture.h"
 
@@ -42,14 +42,14 @@ TEST_F(PauseTest, OpeningShowsTheObjectiveAndClosingItStartsTheLevel) {
   LoadMission(0, 1);
   EXPECT_EQ(TextAt("objectiveWait/storyText"), "There is an accident in the city. Go and Save the people.");
   EXPECT_TRUE(Active("UI/objectiveWait"));
-  EXPECT_TRUE(Active("UI/isCamEnable"));
+  EXPECT_TRUE(Active("isCamEnable"));
   EXPECT_FALSE(Active("UI/controlsEnable"));
   EXPECT_FALSE(Active("LevelList/Level1"));
   EXPECT_EQ(Played(AudioEvent::Kind::Play, "ingameMusic"), 1);
 
   StartLevel();
   EXPECT_FALSE(Active("UI/objectiveWait"));
-  EXPECT_FALSE(Active("UI/isCamEnable"));
+  EXPECT_FALSE(Active("isCamEnable"));
   EXPECT_TRUE(Active("UI/controlsEnable"));
   EXPECT_FALSE(Active("UI/helicopterCanvas"));
   EXPECT_TRUE(Active("LevelList/Level1"));
@@ -59,19 +59,20 @@ TEST_F(PauseTest, OpeningShowsTheObjectiveAndClosingItStartsTheLevel) {
 TEST_F(PauseTest, PauseInHelicopterModeHidesItsControlsAndResumeRestoresOnlyThose) {
   StartMission(1, 1);
   ASSERT_TRUE(Active("UI/helicopterCanvas"));
-  ASSERT_TRUE(Active("UI/controllerDisable"));
+  // The car controls sit under controlsEnable, hidden in a helicopter mission: their own flag.
+  ASSERT_TRUE(OwnFlag("UI/controllerDisable"));
 
   Press("UI/PausePanel");
   EXPECT_TRUE(Active("UI/pausePanel"));
   EXPECT_FALSE(Active("UI/helicopterCanvas"));
-  EXPECT_FALSE(Active("UI/controllerDisable"));
+  EXPECT_FALSE(OwnFlag("UI/controllerDisable"));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), Pause::kPausedTimeScale);
   EXPECT_EQ(LogCount("ShowInterstitial(): PlaceholderName PauseBtn"), 1);
 
   Press("pausePanel/Resume");
   EXPECT_FALSE(Active("UI/pausePanel"));
   EXPECT_TRUE(Active("UI/helicopterCanvas"));
-  EXPECT_FALSE(Active("UI/controllerDisable"));
+  EXPECT_FALSE(OwnFlag("UI/controllerDisable"));
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 

@@ -10,8 +10,8 @@
 #include "engine/settings/prefs.h"
 #include "engine/ui/ui.h"
 #include "game/game_clips.h"
-#include "game/pref_keys.h"
 #include "game/settings_popup.h"
+#include "game/state/pref_keys.h"
 #include "tests/game/mission_fixture.h"
 
 namespace rescue::testing {

@@ -7,7 +7,7 @@
 #include "engine/time/time.h"
 #include "game/game_clips.h"
 #include "game/game_start_up_script.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "tests/game/mission_fixture.h"
 
 namespace rescue::testing {

@@ -10,7 +10,7 @@
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_builder.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "tests/menus/shop_fixture.h"
 
 namespace rescue::testing {

@@ -6,7 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "tests/menus/shop_fixture.h"
 
 namespace rescue::testing {

@@ -9,8 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/ui/ui.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "menus/ui_controller.h"
 #include "tests/menus/menu_screens_fixture.h"
 
@@ -23,12 +23,14 @@ class LevelSelectionTest : public MenuScreensTest {
  protected:
   // The main menu with its level selection, which opens (as the vehicle screen opens it) for
   // `mode`; one frame runs so that the panel's first frame has passed.
-  void Open(int mode, int buttons0 = 15, int buttons1 = 5) {
+  void Open(int mode) {
     Constant::SelectedMode = mode;
-    BuildMenu([this, buttons0, buttons1](engine::GameObject& canvas) {
-      levels = &AddLevelSelection(canvas, buttons0, buttons1);
-      AddMainMenu(canvas);
+    UI_Controller* menu = nullptr;
+    BuildMenu([this, &menu](engine::GameObject& canvas) {
+      menu = &AddMainMenu(canvas);
+      levels = &AddLevelSelection(canvas);
     });
+    menu->loading->SetActive(true);
     levels->gameObject().SetActive(true);
     Frames(1);
   }

@@ -9,12 +9,13 @@
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_builder.h"
-#include "game/constant.h"
 #include "game/game_clips.h"
+#include "game/state/constant.h"
 #include "menus/cross_promo_icons.h"
 #include "menus/level_controller.h"
 #include "menus/ui_controller.h"
 #include "menus/vehicle_manager.h"
+#include "scenes/main_menu_parts.h"
 #include "sdks/analytics_journal.h"
 
 namespace rescue::testing {
@@ -63,90 +64,75 @@ engine::Ref<engine::AudioSource> Source(GameObject& parent, std::string name) {
 
 }  // namespace
 
-std::shared_ptr<engine::Sprite> LockedFace() {
-  static auto face = [] {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = "levelLocked";
-    return sprite;
-  }();
-  return face;
+namespace {
+// The faces the scene gave the buttons of the level selection built last.
+std::shared_ptr<engine::Sprite> lockedFace, unlockedFace;
+}  // namespace
+
+std::shared_ptr<engine::Sprite> LockedFace() { return lockedFace; }
+
+std::shared_ptr<engine::Sprite> UnlockedFace() { return unlockedFace; }
+
+namespace {
+
+// The parts of the menu canvas built so far, shared by the builders below as the scene shares
+// them.
+scenes::MainMenuParts& PartsOf(GameObject& canvas) {
+  static scenes::MainMenuParts parts;
+  if (parts.canvas != &canvas) {
+    parts = {};
+    parts.canvas = &canvas;
+  }
+  return parts;
 }
 
-std::shared_ptr<engine::Sprite> UnlockedFace() {
-  static auto face = [] {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = "imgOn";
-    return sprite;
-  }();
-  return face;
-}
-
-UI_Controller& AddMainMenu(GameObject& canvas) {
-  auto& menu = canvas.AddComponent<UI_Controller>();
-  menu.mainMenuPanel = &Panel(canvas, "mainMenuPanel", true);
-  GameObject& main = *menu.mainMenuPanel;
-  AddButton(main, "ModeSelection_Panel", [&menu] { menu.ModeSelection_Panel(); });
-  AddButton(main, "PlayerBuy_Panel", [&menu] { menu.PlayerBuy_Panel(); });
-  AddButton(main, "Setting_Panel", [&menu] { menu.Setting_Panel(); });
-  AddButton(main, "Exit_Panel", [&menu] { menu.Exit_Panel(); });
-  AddButton(main, "GoTorateUS", [&menu] { menu.GoTorateUS(); });
-  AddButton(main, "moreAppsButtonAction", [&menu] { menu.moreAppsButtonAction(); });
-  AddButton(main, "Show_One_Rewarded_Video", [&menu] { menu.Show_One_Rewarded_Video(); });
-  menu.playerCash = &TextField(main, "playerCash");
-  menu.totalRewardTxt = &TextField(main, "totalRewardTxt");
-
-  menu.modeSelection_Panel = &Panel(canvas, "modeSelection_Panel");
-  AddButton(*menu.modeSelection_Panel, "ModeSelection_0", [&menu] { menu.ModeSelection(0); });
-  AddButton(*menu.modeSelection_Panel, "ModeSelection_1", [&menu] { menu.ModeSelection(1); });
-  AddButton(*menu.modeSelection_Panel, "ModeSelection_Panel_Off", [&menu] { menu.ModeSelection_Panel_Off(); });
-  menu.levelSelection_Panel = &PanelOnce(canvas, "levelSelection_Panel");
-  menu.playerBuy_Panel = &Panel(canvas, "playerBuy_Panel");
-  AddButton(*menu.playerBuy_Panel, "PlayerBuy_Panel_Off", [&menu] { menu.PlayerBuy_Panel_Off(); });
-  menu.exit_Panel = &Panel(canvas, "exit_Panel");
-  AddButton(*menu.exit_Panel, "Exit_Panel_Off", [&menu] { menu.Exit_Panel_Off(); });
-  AddButton(*menu.exit_Panel, "GameQuit", [&menu] { menu.GameQuit(); });
-  menu.settingPanel = &Panel(canvas, "settingPanel");
-  AddButton(*menu.settingPanel, "Setting_Panel_Off", [&menu] { menu.Setting_Panel_Off(); });
-  menu.ambulance_Selection = &PanelOnce(canvas, "ambulance_Selection");
-  menu.helicopterSelection = &PanelOnce(canvas, "helicopterSelection");
+// After the case's builders: the screens the main menu opens that the case did not build are
+// plain panels of their names, and the menu knows the vehicle screens that were built.
+void FinishMainMenu(GameObject& canvas) {
+  scenes::MainMenuParts& parts = PartsOf(canvas);
+  if (!parts.menu || &parts.menu->gameObject() != &canvas) return;
+  UI_Controller& menu = *parts.menu;
+  if (!menu.levelSelection_Panel) menu.levelSelection_Panel = &Panel(canvas, "levelSelection_Panel");
+  if (!menu.ambulance_Selection) menu.ambulance_Selection = &PanelOnce(canvas, "ambulance_Selection");
+  if (!menu.helicopterSelection) menu.helicopterSelection = &PanelOnce(canvas, "helicopterSelection");
   for (GameObject* screen : {menu.ambulance_Selection, menu.helicopterSelection})
     if (auto* vehicles = screen->GetComponent<VehicleManager>()) menu.vehicleManager.emplace_back(vehicles);
-  menu.loading = &Panel(canvas, "loading", true);
-  menu.awardedDialogue = &Panel(canvas, "awardedDialogue");
-  menu.rewardedCash = &TextField(*menu.awardedDialogue, "rewardedCash");
+}
+
+}  // namespace
+
+UI_Controller& AddMainMenu(GameObject& canvas) {
+  scenes::MainMenuParts& parts = PartsOf(canvas);
+  EXPECT_EQ(parts.menu, nullptr) << "build the main menu first, as the scene does";
+  UI_Controller& menu = canvas.AddComponent<UI_Controller>();
+  parts.menu = &menu;
   menu.coin_Adding_Sound = Source(canvas, "coin_Adding_Sound");
+  scenes::BuildMainMenuPanel(parts);
+  scenes::BuildModeSelection(parts);
+  scenes::BuildCharacterShop(parts);
+  scenes::BuildSettings(parts);
+  scenes::BuildExitConfirmation(parts);
+  scenes::BuildAwardedDialogue(parts);
+  scenes::BuildNotStoredDialogue(parts);
+  scenes::BuildLoadingOverlay(parts);
+  menu.ambulance_Selection = canvas.FindChild("ambulance_Selection");
+  menu.helicopterSelection = canvas.FindChild("helicopterSelection");
   return menu;
 }
 
-LevelController& AddLevelSelection(GameObject& canvas, int buttons0, int buttons1) {
-  GameObject& panel = Panel(canvas, "levelSelection_Panel");
-  auto& levels = panel.AddComponent<LevelController>();
-  levels.playerCash = &TextField(panel, "playerCash");
-  levels.Loading_img = &Panel(panel, "Loading_img");
-  levels.watchVideoPanel = &Panel(panel, "watchVideoPanel");
-  AddButton(*levels.watchVideoPanel, "UnlockOneLevelByRewardedVideo",
-            [&levels] { levels.UnlockOneLevelByRewardedVideo(); });
-  AddButton(*levels.watchVideoPanel, "DisableWatchVideoPanel", [&levels] { levels.DisableWatchVideoPanel(); });
-  AddButton(panel, "EnableWatchVideoPanel", [&levels] { levels.EnableWatchVideoPanel(); });
-  levels.imgOn = UnlockedFace();
-  const auto grid = [&](std::string name, int count, std::vector<engine::Button*>& list) {
-    GameObject& group = Panel(panel, std::move(name), true);
-    for (int n = 1; n <= count; ++n) {
-      engine::Button& button =
-          AddButton(group, "LevelClicked_" + std::to_string(n), [&levels, n] { levels.LevelClicked(n); });
-      button.interactable = false;
-      button.gameObject().GetComponent<engine::Image>()->sprite = LockedFace();
-      button.gameObject().FindChild("Text")->GetComponent<engine::Text>()->text = "";
-      for (int s = 1; s <= 3; ++s)
-        engine::UiPanel(button.gameObject(), "Star" + std::to_string(s), kMid, {}, {10, 10})
-            .GetComponent<engine::Image>()
-            ->SetEnabled(false);
-      list.push_back(&button);
-    }
-    return &group;
-  };
-  levels.levelsGroup1 = grid("levelsGroup1", buttons0, levels.levelsList);
-  levels.levelsGroup2 = grid("levelsGroup2", buttons1, levels.levelsList1);
+LevelController& AddLevelSelection(GameObject& canvas) {
+  scenes::MainMenuParts& parts = PartsOf(canvas);
+  if (!parts.menu) {
+    // No main menu: its controller, which the panel's back button calls, sits on an object that
+    // never wakes, so nothing registers it.
+    GameObject& asleep = canvas.CreateChild("noMainMenu");
+    asleep.SetActive(false);
+    parts.menu = &asleep.AddComponent<UI_Controller>();
+  }
+  scenes::BuildLevelSelection(parts);
+  LevelController& levels = *parts.levelSelection->GetComponent<LevelController>();
+  lockedFace = levels.levelsList.front()->gameObject().GetComponent<engine::Image>()->sprite;
+  unlockedFace = levels.imgOn;
   return levels;
 }
 
@@ -207,6 +193,7 @@ void MenuScreensTest::BuildMenu(std::function<void(GameObject& canvas)> fill, bo
     GameObject& canvas = engine::UiCanvas(scene, "MainMenu");
     canvas.tag = "Menu";
     fill(canvas);
+    FinishMainMenu(canvas);
   });
   engine.RegisterScene("Env", [](engine::Scene& scene) { scene.CreateObject("gameplay"); });
   engine.LoadSceneNow("MainMenu");

@@ -1,8 +1,10 @@
 #pragma once
 // The main-menu screens on a fresh stored-settings store: the maker's root object (log gate on,
 // ads on with no network, analytics), a sound player, and builders for just the screens a case
-// needs, named as the menu scene names them. Rewarded videos are paid the way a network does it:
-// the ads manager hands the reward to the callback of the latest request.
+// needs. The main menu and the level selection are built by the scene's own builders; a vehicle
+// screen is laid out here, named as the scene names it, with the models and prices of the case.
+// Rewarded videos are paid the way a network does it: the ads manager hands the reward to the
+// callback of the latest request.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,17 +28,21 @@ class VehicleManager;
 
 namespace rescue::testing {
 
-// The locked face the scene gives level buttons, and the unlocked one (`imgOn`).
+// The faces the scene gives the buttons of the level selection built last: the locked one and
+// the unlocked one (`imgOn`).
 std::shared_ptr<engine::Sprite> LockedFace();
 std::shared_ptr<engine::Sprite> UnlockedFace();
 
-// The main-menu controller on `canvas` with every panel it refers to (all hidden but the main
-// menu), the awarded dialogue, the cash texts and the coin sound.
+// The main-menu controller on `canvas` with the screens and dialogues the main menu scene builds
+// around it (scenes/main_menu_parts.h): the main menu shown, mode selection, character shop,
+// settings, exit confirmation, awarded and not-stored dialogues, the loading overlay. Build it
+// before the level selection, as the scene does. A screen it opens that the case does not build
+// is a plain panel of that name.
 UI_Controller& AddMainMenu(engine::GameObject& canvas);
 
-// The level-selection panel (inactive, as the scene starts it) with its two grids of `buttons0`
-// and `buttons1` locked buttons, the loading picture, the video panel and its offer button.
-LevelController& AddLevelSelection(engine::GameObject& canvas, int buttons0 = 15, int buttons1 = 5);
+// The level-selection panel as the scene builds it (inactive, two grids of locked buttons, the
+// loading picture, the video offer), wired to the main menu when there is one.
+LevelController& AddLevelSelection(engine::GameObject& canvas);
 
 // A vehicle screen (active) for `tag` with one model per price, the browse, buy and go-on
 // buttons, its dialogues and texts; `levelSelection` and the two mode objects are its own

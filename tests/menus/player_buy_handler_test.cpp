@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/ui/ui_builder.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "menus/ui_controller.h"
 #include "tests/menus/shop_fixture.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "menus/player_materiall_handler.h"
 #include "tests/menus/shop_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/settings/prefs.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "menus/level_controller.h"
 #include "menus/ui_controller.h"
 #include "menus/vehicle_manager.h"
@@ -25,10 +25,10 @@ class ScreenCashCountTest : public MenuScreensTest {
   void Open(bool withMainMenu = true) {
     Constant::SelectedMode = 0;
     BuildMenu([this, withMainMenu](engine::GameObject& canvas) {
+      if (withMainMenu) menu = &AddMainMenu(canvas);
       levels = &AddLevelSelection(canvas);
       vehicles = &AddVehicleScreen(canvas, VehicleManager::kAmbulanceTag, {0, 500});
       AddVehicleScreen(canvas, VehicleManager::kHelicopterTag, {0, 500}).gameObject().SetActive(false);
-      if (withMainMenu) menu = &AddMainMenu(canvas);
     });
     levels->gameObject().SetActive(true);
     Frames(1);

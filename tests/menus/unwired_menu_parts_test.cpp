@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "menus/blink_effect.h"
 #include "menus/fps3.h"
 #include "menus/fps_test.h"

@@ -9,8 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "tests/menus/menu_screens_fixture.h"
 
 namespace rescue::testing {

@@ -11,7 +11,7 @@
 #include "engine/settings/prefs.h"
 #include "engine/ui/banner_band.h"
 #include "engine/ui/ui.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "sdks/ad_stage.h"
 #include "tests/scenes/env_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "scenes/cut_scene_script.h"
 #include "tests/scenes/env_fixture.h"
 

@@ -11,8 +11,8 @@
 
 #include "engine/resources/resources.h"
 #include "engine/settings/prefs.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "scenes/autoplay_mission.h"
 #include "scenes/level_table.h"
 #include "sdks/analytics_journal.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/settings/prefs.h"
-#include "game/constant.h"
-#include "game/pref_keys.h"
+#include "game/state/constant.h"
+#include "game/state/pref_keys.h"
 #include "kits/autopilot/autopilot.h"
 #include "kits/minimap/mini_map.h"
 #include "menus/level_controller.h"

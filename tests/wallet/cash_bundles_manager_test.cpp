@@ -9,7 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "tests/wallet/wallet_fixture.h"
 #include "wallet/cash_plus_button.h"
 #include "wallet/in_app_game_cont.h"

@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/ui/ui_builder.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 #include "tests/wallet/wallet_fixture.h"
 #include "wallet/cash_bundles_manager.h"
 #include "wallet/cash_plus_button.h"

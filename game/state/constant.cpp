@@ -1,4 +1,4 @@
-#include "game/constant.h"
+#include "game/state/constant.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "engine/settings/stored_change.h"
 #include "engine/settings/prefs.h"
-#include "game/pref_keys.h"
+#include "game/state/pref_keys.h"
 
 namespace rescue {
 
