@@ -1,5 +1,5 @@
 // The vehicle camera in the gameplay scene keeps the vehicle and the current checkpoint out from
-// under the HUD (top bar, hint lines, mini-map, pads) on every frame of a mission, whenever the
+// under the HUD (top bar, hint lines, mini-map, pads, the ad banner) on every frame of a mission, whenever the
 // checkpoint is in view; and the mini-map sits with the world, under any open panel.
 #include <gtest/gtest.h>
 
