@@ -255,6 +255,34 @@ TEST_F(MainMenuSceneTest, TheMenuPutAwayComesBackAndTheGridIsALookFromTheVehicle
   EXPECT_TRUE(Active("helicopterSelection"));
 }
 
+// The quit question puts the main menu away, which leaves bare the way back from a menu put away
+// (its title, hint and BACK TO MENU, under every screen). The question covers them whole with
+// something opaque: none of it shows through behind "Your progress is saved.".
+TEST_F(MainMenuSceneTest, TheQuitQuestionLetsNothingOfThePutAwayMenuShowThrough) {
+  OpenMenu();
+  ASSERT_TRUE(Press("mainMenuPanel/Exit_Panel"));
+  Frames(1);
+  ASSERT_TRUE(Active("exit_Panel"));
+  std::vector<engine::Rect> opaque;
+  std::vector<GameObject*> todo{At("exit_Panel")};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    if (auto* image = o->GetComponent<engine::Image>(); image && image->enabled() && image->color.a >= 1)
+      opaque.push_back(o->GetComponent<engine::RectTransform>()->CanvasRect());
+    for (int i = 0; i < o->ChildCount(); ++i) todo.push_back(o->Child(i));
+  }
+  for (const char* path : {"MenuCanvas/menuHidden", "MenuCanvas/menuHiddenHint", "MenuCanvas/MainMenuPanel"}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(Active(path)) << "the way back lies under every screen";
+    const engine::Rect r = At(path)->GetComponent<engine::RectTransform>()->CanvasRect();
+    bool covered = false;
+    for (const engine::Rect& c : opaque)
+      covered = covered || (c.x <= r.x && c.y <= r.y && c.x + c.width >= r.x + r.width && c.y + c.height >= r.y + r.height);
+    EXPECT_TRUE(covered);
+  }
+}
+
 TEST_F(MainMenuSceneTest, TheMenuOffersTheOpeningCutSceneUntilItHasBeenSeen) {
   engine.LoadSceneNow("MainMenu");
   Frames(1);
