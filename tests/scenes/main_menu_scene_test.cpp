@@ -405,3 +405,33 @@ TEST_F(MainMenuCrossPromoTest, TheIconPanelFollowsTheMainMenuPanel) {
 
 }  // namespace
 }  // namespace rescue::testing
+
+namespace rescue::testing {
+namespace {
+
+// The opening cut scene is none of the screens the house icons belong to: WATCH INTRO takes them
+// off with the menu, and the menu the cut scene hands back to puts them up again.
+TEST_F(MainMenuCrossPromoTest, TheIconsStayOffTheOpeningCutScene) {
+  engine.LoadSceneNow("MainMenu");  // a fresh install: WATCH INTRO shows
+  Frames(1);
+  kavo::CrossPromoClientController* icons = kavo::CrossPromoClientController::Instance();
+  ASSERT_NE(icons, nullptr);
+  icons->CrossPromotionServerController__onCrossPromoIconLoaded({kavo::AppDetails{"https://example.com/a", "com.maker.a", nullptr}});
+  Frames(1);
+  ASSERT_FLOAT_EQ(PanelRect().scale.x, 1);
+  ASSERT_TRUE(Press("mainMenuPanel/PlayCutScene"));
+  Frames(1);
+  ASSERT_EQ(engine.activeSceneName(), "CutScene");
+  int framesShown = 0;
+  for (int i = 0; i < 60 * 30 && engine.activeSceneName() == "CutScene"; ++i) {
+    framesShown += PanelRect().scale.x != 0;
+    Frames(1);
+  }
+  EXPECT_EQ(framesShown, 0) << "frames of the cut scene with the icons up";
+  ASSERT_EQ(engine.activeSceneName(), "MainMenu");
+  Frames(1);
+  EXPECT_FLOAT_EQ(PanelRect().scale.x, 1) << "back on the main menu";
+}
+
+}  // namespace
+}  // namespace rescue::testing
