@@ -21,6 +21,13 @@ namespace {
 
 constexpr Vec2 kCharacterCard{220, 330};
 constexpr Vec2 kCardButton{180, 54};
+// The two rows hang from the top of the screen, the weapons just under the characters: a banner's
+// band takes its height off the bottom (or moves the screen down), and the rows keep their gap
+// instead of the bottom row riding up over the characters' BUY buttons.
+constexpr float kCharactersY = 300;  // middle of the character cards, from the screen's top
+constexpr Vec2 kWeaponCard{310, 160};
+constexpr float kRowGap = 14;
+constexpr float kWeaponsY = kCharactersY + kCharacterCard.y / 2 + kRowGap + kWeaponCard.y / 2;
 
 // A person seen from the front: head, body and arms in the character's colour.
 void Figure(GameObject& card, Color color) {
@@ -43,7 +50,7 @@ void Characters(GameObject& panel, PlayerBuyHandler& shop) {
   const char* buyNames[] = {"BuyPlayer_1_", "BuyPlayer_2_", "BuyPlayer_3_", "BuyPlayer_4_", "BuyPlayer_5"};
   for (int i = 0; i < PlayerBuyHandler::kCharacters; ++i) {
     const float x = (static_cast<float>(i) - 2) * 240;
-    GameObject& card = Card(panel, "Character_" + std::to_string(i + 1), kTop, {x, 300}, kCharacterCard);
+    GameObject& card = Card(panel, "Character_" + std::to_string(i + 1), kTop, {x, kCharactersY}, kCharacterCard);
     Figure(card, kCharacters[static_cast<std::size_t>(i)].color);
     Caption(card, "name", kCharacters[static_cast<std::size_t>(i)].name, kTop, {0, 185}, {200, 34}, 24, kInk);
     const int price = PlayerBuyHandler::kPrices[static_cast<std::size_t>(i)];
@@ -66,13 +73,13 @@ void Characters(GameObject& panel, PlayerBuyHandler& shop) {
 
 void Weapons(GameObject& panel, UI_Controller& menu) {
   GameObject& row = panel.CreateChild("weapons");
-  engine::UiPlace(row, kBottom, {0, -150}, {1000, 170});
+  engine::UiPlace(row, kTop, {0, kWeaponsY}, {1000, kWeaponCard.y + 10});
   auto& guns = row.AddComponent<GunBuy_Controller>();
   engine::Ref<GameObject>* buys[] = {&guns.buyGun_1, &guns.buyGun_2, &guns.buyGun_3};
   engine::Ref<GameObject>* chosen[] = {&guns.selectedGun_1, &guns.selectedGun_2, &guns.selectedGun_3};
   const char* names[] = {"PISTOL", "TASER", "FLARE GUN"};
   for (int n = 1; n <= 3; ++n) {
-    GameObject& card = Card(row, "Weapon_" + std::to_string(n), kMid, {(static_cast<float>(n) - 2) * 330, 0}, {310, 160});
+    GameObject& card = Card(row, "Weapon_" + std::to_string(n), kMid, {(static_cast<float>(n) - 2) * 330, 0}, kWeaponCard);
     Caption(card, "name", names[n - 1], kTop, {0, 30}, {280, 34}, 24, kInk);
     GameObject& marker = Card(card, "selectedGun_" + std::to_string(n), kTop, {0, 62}, {150, 28}, kGo);
     Caption(marker, "Text", "CHOSEN", kMid, {}, {150, 28}, 18);

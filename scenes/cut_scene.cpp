@@ -7,6 +7,7 @@
 #include "game/cut_scene_messages.h"
 #include "game/enemy_health_bar.h"
 #include "game/start_cut_scene.h"
+#include "menus/cross_promo_icons.h"
 #include "scenes/cut_scene_script.h"
 #include "scenes/paint.h"
 #include "scenes/persistent_objects.h"
@@ -16,9 +17,22 @@ namespace rescue::scenes {
 using engine::Color;
 using engine::GameObject;
 
+namespace {
+
+// The cross promotion's icons live on across scene loads, and the main menu that opens the cut
+// scene leaves them up; the cut scene is none of the screens they belong to, so it takes them
+// off. The menu it hands back to puts them up again.
+class HouseIconsOff : public engine::Component {
+ public:
+  void Start() override { CrossPromoIcons::Hide(); }
+};
+
+}  // namespace
+
 void BuildCutScene(engine::Scene& scene) {
   AddPersistentObjects(scene);
   auto& gate = scene.CreateObject("StartCutScene").AddComponent<StartCutScene>();
+  gate.gameObject().AddComponent<HouseIconsOff>();
 
   GameObject& set = scene.CreateObject("Street");
   PaintedChild(set, "Ground", {0, -1, 0}, engine::Shape::Box, {120, 80}, {0.42f, 0.5f, 0.36f, 1}, -30);

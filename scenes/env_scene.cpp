@@ -19,6 +19,7 @@
 #include "kits/minimap/mini_map.h"
 #include "kits/traffic/traffic_spawner.h"
 #include "scenes/autoplay_director.h"
+#include "scenes/banner_cover.h"
 #include "scenes/city.h"
 #include "scenes/env_dressing.h"
 #include "scenes/env_levels.h"
@@ -86,11 +87,13 @@ kits::MiniMap& AddMiniMap(const EnvLevels& mode0, const EnvLevels& mode1, LevelM
 }
 
 // Every camera of a mission knows the HUD over its view: the top bar, the hint lines, the
-// mission's name, the mini-map and the on-screen pads. Its follower keeps what it follows (and,
-// for a vehicle, the current checkpoint) out from under them, and the place names keep clear.
+// mission's name, the mini-map, the on-screen pads and the ad banner while one shows. Its
+// follower keeps what it follows (and, for a vehicle, the current checkpoint) out from under
+// them, and the place names keep clear. The clearance reckons with a north-up view, which every
+// camera of the game keeps: none of them turns with what it follows (`followYaw` stays off).
 void KeepHudClear(const std::vector<GameObject*>& cameras, bool vehicles, const EnvUi& ui, GameObject& uiRoot,
-                  kits::MiniMap& map) {
-  std::vector<engine::Ref<GameObject>> covers;
+                  kits::MiniMap& map, GameObject& banner) {
+  std::vector<engine::Ref<GameObject>> covers{&banner};
   for (const char* name : {"hud", "hintLine", "levelName", "animationbtn"})
     if (GameObject* o = uiRoot.FindChild(name)) covers.push_back(o);
   if (GameObject* panel = map.gameObject().FindChild("MapPanel")) covers.push_back(panel);
@@ -147,9 +150,10 @@ void BuildEnvScene(engine::Scene& scene) {
   levels.LevelsList2 = mode1.levels;
 
   kits::MiniMap& map = AddMiniMap(mode0, mode1, levels);
-  KeepHudClear(mode0.cameras, true, ui, ui.pause->gameObject(), map);
-  KeepHudClear(mode1.cameras, true, ui, ui.pause->gameObject(), map);
-  KeepHudClear({&overview, onFoot1.camera, onFoot2.camera}, false, ui, ui.pause->gameObject(), map);
+  GameObject& banner = BannerCover::Create(scene);
+  KeepHudClear(mode0.cameras, true, ui, ui.pause->gameObject(), map, banner);
+  KeepHudClear(mode1.cameras, true, ui, ui.pause->gameObject(), map, banner);
+  KeepHudClear({&overview, onFoot1.camera, onFoot2.camera}, false, ui, ui.pause->gameObject(), map, banner);
 
   scene.CreateObject("Autopilot").AddComponent<kits::Autopilot>();
   auto& director = scene.CreateObject("AutoplayDirector").AddComponent<AutoplayDirector>();

@@ -126,6 +126,9 @@ void BuildExitConfirmation(MainMenuParts& parts) {
   UI_Controller& menu = *parts.menu;
   GameObject& box = Dialog(*parts.canvas, "exit_Panel", "QUIT THE GAME?", {560, 300});
   menu.exit_Panel = box.parent();
+  // The question puts the main menu away, and what lies bare beneath is the way back from a menu
+  // put away: the question stands on a plain screen rather than a dim that lets it show through.
+  box.parent()->GetComponent<engine::Image>()->color = kScreen;
   Caption(box, "line", "Your progress is saved.", kTop, {0, 110}, {480, 34}, 24, kMutedInk);
   MenuButton(box, "GameQuit", "QUIT", kBottom, {-120, -60}, {200, 64}, kDanger, Call(menu, &UI_Controller::GameQuit));
   parts.dialogueBacks.insert(parts.dialogueBacks.begin(), &MenuButton(box, "Exit_Panel_Off", "STAY", kBottom, {120, -60}, {200, 64}, kGo,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,44 @@ TEST_P(BannerBandTest, NothingThePlayerReadsOrPressesSitsUnderTheBanner) {
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, BannerBandTest, ::testing::ValuesIn(Screens()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The shop holds two rows of cards, the characters over the weapons: the banner's band, at the
+// top or the bottom, takes height from the screen but never pushes one row over the other
+// (the weapons' cards once covered the characters' BUY buttons), nor a row out of the screen.
+class ShopRowsTest : public SceneTest {
+ protected:
+  ShopRowsTest() { AdStage::Reset(); }
+  ~ShopRowsTest() override { AdStage::Reset(); }
+  Rect RectOf(const std::string& path) const { return At(path)->GetComponent<engine::RectTransform>()->CanvasRect(); }
+};
+
+TEST_F(ShopRowsTest, TheWeaponsSitBelowTheCharactersInsideTheScreenWhereverTheBannerIs) {
+  engine::Prefs::SetInt(keys::kMainCutScene, 1);
+  engine.LoadSceneNow("MainMenu");
+  RunSeconds(1);
+  ASSERT_TRUE(Press("mainMenuPanel/PlayerBuy_Panel"));
+  Frames(1);
+  for (const AdNetwork network : sdks::kStandInNetworks) AdStage::HideBanner(network);  // the package's own
+  const std::optional<BannerPlace> places[] = {std::nullopt, BannerPlace::Top, BannerPlace::Bottom};
+  for (const std::optional<BannerPlace>& place : places) {
+    SCOPED_TRACE(place ? std::string(sdks::ToString(*place)) : std::string("no banner"));
+    if (place) AdStage::ShowBanner(AdNetwork::ADMOB, *place, BannerSizeClass::Banner);
+    Frames(1);
+    const Rect content = engine::BannerBand::ContentRect();
+    for (int c = 1; c <= 5; ++c) {
+      const std::string character = "playerBuy_Panel/Character_" + std::to_string(c);
+      const Rect card = RectOf(character);
+      EXPECT_GE(card.y, content.y) << character;
+      for (int w = 1; w <= 3; ++w) {
+        const std::string weapon = "playerBuy_Panel/weapons/Weapon_" + std::to_string(w);
+        const Rect under = RectOf(weapon);
+        EXPECT_FALSE(Overlap(card, under)) << character << " and " << weapon;
+        EXPECT_LE(under.y + under.height, content.y + content.height) << weapon;
+      }
+    }
+    if (place) AdStage::HideBanner(AdNetwork::ADMOB);
+  }
+}
 
 TEST(BannerBandGeometryTest, TheBandTakesTheEdgeAndTheScreensTheRest) {
   engine::BannerSlot top{engine::BandEdge::Top, engine::BandAlign::Right, 320, 50};

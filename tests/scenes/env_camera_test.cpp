@@ -1,17 +1,20 @@
 // The vehicle camera in the gameplay scene keeps the vehicle and the current checkpoint out from
-// under the HUD (top bar, hint lines, mini-map, pads) on every frame of a mission, whenever the
+// under the HUD (top bar, hint lines, mini-map, pads, the ad banner) on every frame of a mission, whenever the
 // checkpoint is in view; and the mini-map sits with the world, under any open panel.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "engine/ui/banner_band.h"
 #include "engine/ui/ui.h"
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "kits/autopilot/autopilot.h"
 #include "kits/camera/follow_camera.h"
+#include "sdks/ad_stage.h"
 #include "tests/scenes/env_fixture.h"
 
 namespace rescue::testing {
@@ -41,7 +44,8 @@ TEST_F(EnvCameraTest, TheCheckpointAndTheVehicleStayClearOfTheHudThroughAMission
     ASSERT_NE(cameraObject, nullptr);
     auto* camera = cameraObject->GetComponent<kits::FollowCamera>();
     ASSERT_NE(camera, nullptr);
-    EXPECT_GE(cameraObject->GetComponent<engine::Camera>()->coveredBy.size(), 8u) << "bar, hint lines, name, map and four pads";
+    EXPECT_FALSE(camera->followYaw) << "the clearance reckons with a north-up view";
+    EXPECT_GE(cameraObject->GetComponent<engine::Camera>()->coveredBy.size(), 8u) << "bar, hint lines, name, map, four pads and the banner";
     kits::Autopilot::SetEnabled(true);
     int checked = 0, failures = 0;
     for (int frame = 0; frame < 60 * 150 && !Active("UI/gameComplete") && failures < 5; ++frame) {
@@ -65,6 +69,45 @@ TEST_F(EnvCameraTest, TheCheckpointAndTheVehicleStayClearOfTheHudThroughAMission
     EXPECT_TRUE(Active("UI/gameComplete"));
     EXPECT_GT(checked, 60) << "frames with the checkpoint in view";
   }
+}
+
+// The banner is drawn over the world like the HUD. The car stands frozen at a distance from the
+// first checkpoint that would put the checkpoint under the banner in a view centred on the car;
+// the view moves so that the checkpoint shows, with the banner at the bottom (where the demo's
+// document puts it) or at the top.
+TEST_F(EnvCameraTest, TheCheckpointInViewStaysClearOfTheBanner) {
+  struct Case {
+    sdks::BannerPlace place;
+    float shownAt;  // canvas height at which a centred view shows the checkpoint: in the banner, by the edge
+  };
+  for (const Case c : {Case{sdks::BannerPlace::Bottom, engine::kCanvasHeight - 10}, Case{sdks::BannerPlace::Top, 10}}) {
+    SCOPED_TRACE(std::string(sdks::ToString(c.place)));
+    sdks::AdStage::Reset();
+    OpenEnv(0, 1);
+    for (const sdks::AdNetwork network : sdks::kStandInNetworks) sdks::AdStage::HideBanner(network);
+    sdks::AdStage::ShowBanner(sdks::AdNetwork::ADMOB, c.place, sdks::BannerSizeClass::Banner);
+    CloseObjective();
+    ASSERT_TRUE(engine::BannerBand::Current());
+    const engine::Rect banner = engine::BannerBand::BannerRect(*engine::BannerBand::Current());
+    levels().Enable_Vehicle_Mode();
+    GameController_& mission = controller();
+    auto* camera = mission.rcCamera->GetComponent<kits::FollowCamera>();
+    ASSERT_NE(camera, nullptr);
+    const float scale = engine::kCanvasHeight / mission.rcCamera->GetComponent<engine::Camera>()->viewHeight;
+    const engine::Vec3 goal = mission._checkpoints[0]->transform.position();
+    // North up: a point that far south of the middle of the view shows at that height.
+    const float away = (c.shownAt - engine::kCanvasHeight / 2) / scale;
+    mission.player->transform.SetPosition({goal.x + 3, goal.y, goal.z + away});
+    mission.player->GetComponent<engine::Rigidbody>()->SetConstraints(engine::kFreezeAll);  // nothing nudges it
+    Frames(1);
+    const engine::Vec3 car = mission.player->transform.position();
+    ASSERT_TRUE(banner.Contains(camera->CanvasPoint(goal, {car.x, 0, car.z}))) << "a centred view hides it";
+    RunSeconds(2);
+    const engine::Vec2 shown = camera->CanvasPoint(goal, camera->transform().position());
+    EXPECT_FALSE(banner.Contains(shown)) << "checkpoint at " << shown.x << "," << shown.y;
+    EXPECT_TRUE(shown.y >= 0 && shown.y <= engine::kCanvasHeight) << "and still in view";
+  }
+  sdks::AdStage::Reset();
 }
 
 TEST_F(EnvCameraTest, TheMiniMapIsDrawnWithTheWorldUnderThePanels) {

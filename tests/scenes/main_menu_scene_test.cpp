@@ -255,6 +255,34 @@ TEST_F(MainMenuSceneTest, TheMenuPutAwayComesBackAndTheGridIsALookFromTheVehicle
   EXPECT_TRUE(Active("helicopterSelection"));
 }
 
+// The quit question puts the main menu away, which leaves bare the way back from a menu put away
+// (its title, hint and BACK TO MENU, under every screen). The question covers them whole with
+// something opaque: none of it shows through behind "Your progress is saved.".
+TEST_F(MainMenuSceneTest, TheQuitQuestionLetsNothingOfThePutAwayMenuShowThrough) {
+  OpenMenu();
+  ASSERT_TRUE(Press("mainMenuPanel/Exit_Panel"));
+  Frames(1);
+  ASSERT_TRUE(Active("exit_Panel"));
+  std::vector<engine::Rect> opaque;
+  std::vector<GameObject*> todo{At("exit_Panel")};
+  while (!todo.empty()) {
+    GameObject* o = todo.back();
+    todo.pop_back();
+    if (auto* image = o->GetComponent<engine::Image>(); image && image->enabled() && image->color.a >= 1)
+      opaque.push_back(o->GetComponent<engine::RectTransform>()->CanvasRect());
+    for (int i = 0; i < o->ChildCount(); ++i) todo.push_back(o->Child(i));
+  }
+  for (const char* path : {"MenuCanvas/menuHidden", "MenuCanvas/menuHiddenHint", "MenuCanvas/MainMenuPanel"}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(Active(path)) << "the way back lies under every screen";
+    const engine::Rect r = At(path)->GetComponent<engine::RectTransform>()->CanvasRect();
+    bool covered = false;
+    for (const engine::Rect& c : opaque)
+      covered = covered || (c.x <= r.x && c.y <= r.y && c.x + c.width >= r.x + r.width && c.y + c.height >= r.y + r.height);
+    EXPECT_TRUE(covered);
+  }
+}
+
 TEST_F(MainMenuSceneTest, TheMenuOffersTheOpeningCutSceneUntilItHasBeenSeen) {
   engine.LoadSceneNow("MainMenu");
   Frames(1);
@@ -373,6 +401,36 @@ TEST_F(MainMenuCrossPromoTest, TheIconPanelFollowsTheMainMenuPanel) {
   EXPECT_EQ(engine.FindObjectsOfType<kavo::CrossPromoClientController>(true).size(), 1u);
   EXPECT_EQ(kavo::CrossPromoClientController::Instance(), icons);
   EXPECT_EQ(engine.FindObjectsOfType<kavo::CrossPromoInterstitial>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace rescue::testing
+
+namespace rescue::testing {
+namespace {
+
+// The opening cut scene is none of the screens the house icons belong to: WATCH INTRO takes them
+// off with the menu, and the menu the cut scene hands back to puts them up again.
+TEST_F(MainMenuCrossPromoTest, TheIconsStayOffTheOpeningCutScene) {
+  engine.LoadSceneNow("MainMenu");  // a fresh install: WATCH INTRO shows
+  Frames(1);
+  kavo::CrossPromoClientController* icons = kavo::CrossPromoClientController::Instance();
+  ASSERT_NE(icons, nullptr);
+  icons->CrossPromotionServerController__onCrossPromoIconLoaded({kavo::AppDetails{"https://example.com/a", "com.maker.a", nullptr}});
+  Frames(1);
+  ASSERT_FLOAT_EQ(PanelRect().scale.x, 1);
+  ASSERT_TRUE(Press("mainMenuPanel/PlayCutScene"));
+  Frames(1);
+  ASSERT_EQ(engine.activeSceneName(), "CutScene");
+  int framesShown = 0;
+  for (int i = 0; i < 60 * 30 && engine.activeSceneName() == "CutScene"; ++i) {
+    framesShown += PanelRect().scale.x != 0;
+    Frames(1);
+  }
+  EXPECT_EQ(framesShown, 0) << "frames of the cut scene with the icons up";
+  ASSERT_EQ(engine.activeSceneName(), "MainMenu");
+  Frames(1);
+  EXPECT_FLOAT_EQ(PanelRect().scale.x, 1) << "back on the main menu";
 }
 
 }  // namespace
