@@ -91,6 +91,9 @@ struct Window::Impl {
   bool fullscreen = false;
   WindowState windowed;  // the size to come back to from fullscreen, and to remember
   int windowedX = SDL_WINDOWPOS_CENTERED, windowedY = SDL_WINDOWPOS_CENTERED;
+  // Where the window was last put by the game, and for how many more frames to put it back there.
+  SDL_Rect placed{};
+  int placingFrames = 0;
 
   // Keys held on the keyboard and on the gamepads, merged into the engine's keys.
   KeySet keyboardKeys{};
@@ -226,15 +229,35 @@ struct Window::Impl {
       SDL_GetWindowSize(window, &windowed.width, &windowed.height);
       SDL_GetWindowPosition(window, &windowedX, &windowedY);
       SDL_SetWindowBordered(window, SDL_FALSE);
-      SDL_SetWindowPosition(window, bounds.x, bounds.y);
-      SDL_SetWindowSize(window, bounds.w, bounds.h);
+      Place(bounds);
       SDL_RaiseWindow(window);
     } else {
       SDL_SetWindowBordered(window, SDL_TRUE);
-      SDL_SetWindowSize(window, windowed.width, windowed.height);
-      SDL_SetWindowPosition(window, windowedX, windowedY);
+      Place({windowedX, windowedY, windowed.width, windowed.height});
     }
     fullscreen = on;
+  }
+
+  // A window manager takes the border off (or puts it back) some frames after it is asked, and
+  // until then SDL places the window by the old border: the fullscreen picture would start 20
+  // pixels above the screen under openbox, and every way back would move the window down by its
+  // title bar. So the placement is made again over the next half second wherever it did not hold.
+  static constexpr int kPlacingFrames = 30;
+  void Place(const SDL_Rect& where) {
+    placed = where;
+    placingFrames = kPlacingFrames;
+    SDL_SetWindowSize(window, where.w, where.h);
+    SDL_SetWindowPosition(window, where.x, where.y);
+  }
+  void KeepPlacement() {
+    if (placingFrames == 0) return;
+    --placingFrames;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != placed.w || h != placed.h) SDL_SetWindowSize(window, placed.w, placed.h);
+    const bool exact = !SDL_WINDOWPOS_ISCENTERED(placed.x) && !SDL_WINDOWPOS_ISUNDEFINED(placed.x);
+    if (exact && (x != placed.x || y != placed.y)) SDL_SetWindowPosition(window, placed.x, placed.y);
   }
   void ToggleFullscreen() { SetFullscreen(!fullscreen); }
 
@@ -480,6 +503,7 @@ bool Window::PumpEvents() {
     }
   }
   s.ReadPads();
+  s.KeepPlacement();
   return !s.closed && !engine::Application::quitRequested();
 }
 
