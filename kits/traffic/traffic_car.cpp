@@ -20,6 +20,7 @@ constexpr float kSteerGain = 3;     // per second, of the heading error
 constexpr float kPivotRate = 60;    // degrees per second, turning round
 constexpr float kClaimWindow = 12;  // how far before the line it asks for the junction ahead
 constexpr float kClaimTimeout = 2;  // seconds held up short of the line before it lets its claim go
+constexpr float kNearSlack = 1;     // metres added to what counts as near, against rounding
 
 }  // namespace
 
@@ -254,8 +255,12 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   // Gives way to anything in its path: along its heading, and while turning also along the way
   // it is turning, which is where a car crossing the corner would be.
   const float range = lookAhead + speed_ * speed_ / (2 * braking);
-  float free = FreeDistance(Footprint(), forward, others, range);
-  if (std::abs(error) > 15) free = std::min(free, FreeDistance(Footprint(), HeadingVector(desiredYaw), others, range));
+  // The look-ahead and this step's move see only what is near: as far as the range reaches, and
+  // as far as the car can go in one step at most.
+  const float stepReach = halfLength + halfWidth + (std::abs(speed_) + (braking + acceleration) * dt) * dt;
+  ObstaclesNear(p, std::max(range + halfLength, stepReach) + kNearSlack, others, near_);
+  float free = FreeDistance(Footprint(), forward, near_, range);
+  if (std::abs(error) > 15) free = std::min(free, FreeDistance(Footprint(), HeadingVector(desiredYaw), near_, range));
   const float room = free - stopGap;
   const float clearSpeed = room > 0 ? std::sqrt(braking * room) : 0.0f;
   // Held up: by what is ahead, or because its last move would have run into something.
@@ -276,7 +281,7 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   const float roll = facingAway ? 1.0f : std::min(1.0f, std::abs(speed_) / 2);
   const float maxRate = facingAway ? kPivotRate : 30 + 15 * std::abs(speed_);
   const float yawRate = std::clamp(error * kSteerGain, -maxRate, maxRate) * roll;
-  return Move(forward * speed_, yawRate, dt, others);
+  return Move(forward * speed_, yawRate, dt, near_);
 }
 
 }  // namespace kits

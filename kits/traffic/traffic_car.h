@@ -73,6 +73,7 @@ class TrafficCar : public engine::Component {
   bool refused_ = false;  // the last step's move would have overlapped something
   int claims_[2] = {-1, -1};  // junctions it holds: the one it is leaving, the one ahead  // in a row, without getting going again
   std::uint32_t rng_ = 1;
+  std::vector<TrafficObstacle> near_;  // what is close enough to matter this step
 };
 
 }  // namespace kits
