@@ -65,6 +65,7 @@ constexpr float kPedestrianHalf = 0.4f;   // a pedestrian's footprint, half a si
 constexpr float kWatchAhead = 8;          // it watches this far ahead, beyond its braking distance
 constexpr float kTrafficMargin = 0.1f;    // either side of its path
 constexpr float kNoseReach = 1.5f;        // and what its nose would touch this far on
+constexpr float kNearSlack = 1;           // metres added to what counts as near, against rounding
 constexpr float kMovingWant = 0.5f;       // wanting more than this, it means to move
 constexpr float kStopWant = 0.05f;        // wanting less than this (and standing) it leaves the pedals
 constexpr float kSpeedUpError = 0.2f;     // gas when this much too slow,
@@ -415,15 +416,24 @@ float Autopilot::RouteSpeed(float angle, float toGoal, float toGoalAlong) const 
 }
 
 float Autopilot::TrafficSpeed(const CarController& car, Vec3 p, Vec3 forward, Vec3 aim, float speed) const {
+  const float range = kWatchAhead + speed * speed / (2 * comfortBraking);
+  // What lies beyond both looks below is left out, before a car's heading is worked out.
+  const float reach = std::max(range + kCarHalfLength, kNoseReach + kCarHalfLength + kCarHalfWidth) + kNearSlack;
+  auto beyond = [&](Vec3 at, float halfLength, float halfWidth) {
+    const float within = reach + halfLength + halfWidth;
+    return std::abs(at.x - p.x) > within || std::abs(at.z - p.z) > within;
+  };
   std::vector<TrafficObstacle> around;
-  for (auto& r : ActiveList<TrafficCar>::All()) around.push_back(r->Footprint());
+  for (auto& r : ActiveList<TrafficCar>::All())
+    if (!beyond(r->transform().position(), r->halfLength, r->halfWidth)) around.push_back(r->Footprint());
   for (auto& r : ActiveList<Pedestrian>::All())
-    if (r->hasBody()) around.push_back({r->transform().position(), {0, 0, 1}, kPedestrianHalf, kPedestrianHalf, nullptr});
+    if (r->hasBody())
+      if (const Vec3 at = r->transform().position(); !beyond(at, kPedestrianHalf, kPedestrianHalf))
+        around.push_back({at, {0, 0, 1}, kPedestrianHalf, kPedestrianHalf, nullptr});
   const TrafficObstacle me{p, forward, kCarHalfLength, kCarHalfWidth, &car};
   // It watches the way it is about to go, not only straight ahead: in a turn, cars waiting at
   // the side of the junction are not in its way.
   const Vec3 going = Normalized2(aim - p);
-  const float range = kWatchAhead + speed * speed / (2 * comfortBraking);
   float free = FreeDistance(me, going, around, range, kTrafficMargin);
   // And its nose: whatever the car itself would touch a metre and a half on.
   const TrafficObstacle nose{p + forward * kNoseReach, forward, kCarHalfLength, kCarHalfWidth, &car};
