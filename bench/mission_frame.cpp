@@ -32,5 +32,9 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["speedup"] = benchmark::Counter(static_cast<double>(frames) * RunningMission::kFrame, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMicrosecond)->MinTime(3);
+// The same 1,800 frames (30 s of the mission) on every run, for a profiler to count:
+// `valgrind --tool=callgrind --toggle-collect='bench::RunningMission::Frame()'
+// bench_mission_frame --benchmark_filter=frames`.
+BENCHMARK(BM_MissionFrame)->Name("BM_MissionFrame/frames:1800")->Unit(benchmark::kMicrosecond)->Iterations(1800);
 
 }  // namespace

@@ -58,7 +58,8 @@ class RunningMission {
     for (int i = 0; i < 180; ++i) engine_->Step(kFrame);
   }
 
-  void Frame() { engine_->Step(kFrame); }
+  // Out of line, so that a profiler can count the frames apart from the set-up.
+  [[gnu::noinline]] void Frame() { engine_->Step(kFrame); }
   engine::Engine& engine() { return *engine_; }
 
   bool Over() const {

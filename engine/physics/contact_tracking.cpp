@@ -8,6 +8,9 @@ namespace engine {
 
 namespace {
 
+// Widening of a fixture's box before it is compared with a trigger's (Box2D's own fat margin).
+constexpr float kSensorBoxMargin = 0.1f;
+
 std::uint32_t SlotOf(b2Fixture* f) { return static_cast<std::uint32_t>(f->GetUserData().pointer - 1); }
 bool Ours(b2Fixture* f) { return f->GetUserData().pointer != 0; }
 
@@ -192,13 +195,33 @@ void PhysicsWorldImpl::SeeManualPair(std::uint32_t a, std::uint32_t b) {
   if (p.manual) p.seenStep = stepIndex;
 }
 
+void PhysicsWorldImpl::CollectStillSensors() {
+  stillSensors.clear();
+  for (const ColliderSlot& s : colliders)
+    if (s.inUse && s.fixture && s.fixture->IsSensor() && s.fixture->GetBody()->GetType() != b2_dynamicBody)
+      stillSensors.push_back(s.fixture);
+}
+
+bool PhysicsWorldImpl::NearStillSensor(const b2AABB& box) const {
+  // Shapes that overlap have boxes that overlap; the margin keeps rounding on the safe side.
+  const b2Vec2 margin(kSensorBoxMargin, kSensorBoxMargin);
+  const b2AABB wide{box.lowerBound - margin, box.upperBound + margin};
+  for (b2Fixture* sensor : stillSensors)
+    if (b2TestOverlap(wide, sensor->GetAABB(0))) return true;
+  return false;
+}
+
 void PhysicsWorldImpl::TrackKinematicSensors() {
   if (kinematicCount == 0 && manualCount == 0) return;
+  // Only a trigger makes a pair here, so a solid kinematic fixture nowhere near a trigger (the
+  // traffic and the crowds, nearly always) needs no query of the world.
+  CollectStillSensors();
   for (std::uint32_t i = 0; i < bodies.size(); ++i) {
     const BodySlot& s = bodies[i];
     if (!s.inUse || !s.body || s.body->GetType() != b2_kinematicBody) continue;
     for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext()) {
       if (!Ours(f)) continue;
+      if (!f->IsSensor() && !NearStillSensor(f->GetAABB(0))) continue;
       KinematicSensorQuery query(*this, i, f);
       world.QueryAABB(&query, f->GetAABB(0));
     }

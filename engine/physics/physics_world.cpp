@@ -4,6 +4,18 @@
 
 #include "engine/physics/physics_world_impl.h"
 
+// ---------------------------------------------------------------- Box2D's step timer
+
+// Box2D times every step, and every island of every step, for a profile (b2World::GetProfile)
+// that this engine never reads; Debian builds it with the timer on, and on Linux each reading is
+// a gettimeofday. Traffic and crowds make every kinematic body an island of its own, so that was
+// hundreds of clock readings a step. The library calls its timer through the dynamic linker, so
+// these definitions in the program take the place of the library's: the timer reads nothing and
+// the profile stays at zero. Nothing else about a step changes.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
 namespace engine {
 
 namespace {

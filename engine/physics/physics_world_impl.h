@@ -112,6 +112,7 @@ class PhysicsWorldImpl : public b2ContactListener {
   std::vector<ContactPair> pairs;
   std::vector<std::uint32_t> freePairs;
   std::vector<ContactEvent> events;
+  std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies, this step
   int pairCount = 0;
   int suspendedCount = 0;
   int manualCount = 0;
@@ -148,6 +149,9 @@ class PhysicsWorldImpl : public b2ContactListener {
   void PushEvent(ContactEventKind kind, const ContactPair& p);
   b2Vec2 VelocityOf(std::uint32_t collider) const;
   void TrackKinematicSensors();
+  void CollectStillSensors();
+  // Whether `box` overlaps (or nearly) the box of a trigger on a static or kinematic body.
+  bool NearStillSensor(const b2AABB& box) const;
   void SeeManualPair(std::uint32_t a, std::uint32_t b);
   void CloseSuspendedPairs();
   void CollectStays();

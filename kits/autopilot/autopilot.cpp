@@ -39,6 +39,44 @@ constexpr float kCarHalfLength = 2.1f;  // what CarController::AddTo gives it
 constexpr float kCarHalfWidth = 1;
 constexpr float kHeliSlowRadius = 25;   // the helicopter eases off inside this distance
 
+// Driving to a checkpoint.
+constexpr float kRoutePastGoal = 10;      // metres the route runs on past the checkpoint
+constexpr float kRollingSpeed = 0.3f;     // slower than this the car counts as standing
+constexpr float kShovedOut = 3;           // this far beyond the park radius, parked is over
+constexpr float kParkedAlong = 0.3f;      // within this of the goal along the route,
+constexpr float kParkedNear = 3;          // and this close to it, the car has arrived
+constexpr float kBackUpPedal = 0.8f;
+constexpr float kAimBase = 3;             // the aim point: this far ahead,
+constexpr float kAimPerSpeed = 0.35f;     // plus this many metres for each unit of speed,
+constexpr float kAimNearest = 3.5f;       // and no nearer
+constexpr float kAimFarthest = 9;         // or farther than these
+constexpr float kOvershotRadius = 6;      // past the checkpoint within this, slower than
+constexpr float kOvershotSpeed = 2;       // this: it rolls back in
+constexpr float kRollBackSteerDegrees = 30;  // off the checkpoint's line for full lock backwards
+constexpr float kRollBackPedal = 0.5f;
+constexpr float kTrafficPatience = 2;     // times stuckSeconds, behind traffic or turning round
+constexpr float kCornerWindow = 40;       // corners this far ahead set the speed
+constexpr float kGentleCorner = 20;       // degrees: a corner this gentle needs no slowing,
+constexpr float kCornerSpan = 70;         // one this much sharper (a right angle) cornerSpeed
+constexpr float kRouteOverStraight = 3;   // the route's way to the goal, trusted up to this over the straight line
+constexpr float kAimAskew = 60;           // degrees off the aim point: it slows to
+constexpr float kAskewSpeed = 3;
+constexpr float kPedestrianHalf = 0.4f;   // a pedestrian's footprint, half a side
+constexpr float kWatchAhead = 8;          // it watches this far ahead, beyond its braking distance
+constexpr float kTrafficMargin = 0.1f;    // either side of its path
+constexpr float kNoseReach = 1.5f;        // and what its nose would touch this far on
+constexpr float kNearSlack = 1;           // metres added to what counts as near, against rounding
+constexpr float kMovingWant = 0.5f;       // wanting more than this, it means to move
+constexpr float kStopWant = 0.05f;        // wanting less than this (and standing) it leaves the pedals
+constexpr float kSpeedUpError = 0.2f;     // gas when this much too slow,
+constexpr float kGasPerError = 2;         // full gas this much too slow
+constexpr float kLeastGas = 0.15f;
+constexpr float kSlowDownError = 0.3f;    // brake when this much too fast,
+constexpr float kBrakePerError = 3;       // full brake this much too fast
+constexpr float kLeastBrake = 0.1f;
+constexpr float kFullLockAngle = 90;      // degrees off the aim point: full lock
+constexpr float kPedalByWall = 0.3f;      // at most this much gas with a corner at a wall
+
 std::string At(const char* what, Vec3 p) {
   char buffer[160];
   std::snprintf(buffer, sizeof buffer, "Autopilot: %s at (%.1f, %.1f)", what, p.x, p.z);
@@ -241,150 +279,194 @@ void Autopilot::Drive(CarController& car) {
   const float v = car.ForwardSpeed();
   engine::GameObject* goal = FindGoal({"CheckPoint"}, p);
   if (!goal) {
-    Feed(0, v > 0.3f ? -1.0f : (v < -0.3f ? 1.0f : 0.0f));
+    HoldStill(v);
     SetState(Mode::Idle, "Autopilot: waiting for a checkpoint");
     return;
   }
   const Vec3 g = goal->transform.position();
-  if (NeedsPlan(car, *goal)) {
-    RoadNetwork* roads = FindRoadNetwork();
-    const double now = engine::Time::time();
-    std::erase_if(blockedAt_, [now](const Blocked& b) { return now - b.at > kRememberBlockedSeconds; });
-    std::vector<Vec3> avoid;
-    for (const Blocked& b : blockedAt_) avoid.push_back(b.where);
-    std::vector<Vec3> points = PlanRoadRoute(roads, p, yaw, g, laneOffset, avoid);
-    // A checkpoint on the road is parked in on the car's own side of it, out of the way of
-    // oncoming traffic; the zone is wider than the car's offset from its centre.
-    parkAt_ = g;
-    if (roads && points.size() >= 2 && roads->NearestEdgePoint(g).distance <= roads->roadWidth * 0.5f) {
-      const Vec3 last = Normalized2(points.back() - points[points.size() - 2]);
-      parkAt_ = g + RightOf(last) * laneOffset;
-      points.back() = parkAt_;
-    }
-    goalAlong_ = Route(points).length();
-    // The route runs on past the checkpoint, so the point it steers at never closes in on the
-    // car (which would have it circling the checkpoint's centre); it stops by distance along.
-    if (points.size() >= 2) points.push_back(points.back() + Normalized2(points.back() - points[points.size() - 2]) * 10);
-    Planned(car, *goal, std::move(points));
-    buildings_ = CollectBuildings();
-    turningRound_ = false;
-    if (mode_ == Mode::Parked) mode_ = Mode::Driving;
-  }
+  if (NeedsPlan(car, *goal)) PlanDrive(car, *goal, p, yaw);
   const float dt = engine::Time::deltaTime();
   const float toGoal = engine::GroundDistance(p, parkAt_);
-
-  // Shoved well out of the checkpoint while waiting (traffic does that): drive back in.
-  if (mode_ == Mode::Parked && toGoal > parkRadius + 3) {
-    mode_ = Mode::Driving;
-    replan_ = true;
-    return;
-  }
+  if (ShovedOutOfCheckpoint(toGoal)) return;
   const float progress = route_.Track(p);
   const float toGoalAlong = goalAlong_ - progress;
-  if (mode_ == Mode::Parked || toGoal <= parkRadius || (toGoalAlong <= 0.3f && toGoal < 3)) {
+  if (InCheckpoint(toGoal, toGoalAlong)) {
     // Parked: hold it still until the checkpoint is taken away.
     SetState(Mode::Parked, At("parked at checkpoint", g));
-    Feed(0, v > 0.3f ? -1.0f : (v < -0.3f ? 1.0f : 0.0f));
+    HoldStill(v);
     return;
   }
   if (backUpLeft_ > 0) {
-    backUpLeft_ -= dt;
-    // Backing into a wall would only make it worse: stop short of it.
-    if (NearBuilding(p, yaw, -1)) backUpLeft_ = 0;
-    Feed(backUpSteer_, backUpLeft_ > 0 ? -0.8f : (v < -0.3f ? 1.0f : 0.0f));
-    if (backUpLeft_ <= 0) replan_ = true;
+    BackUp(p, yaw, v, dt);
     return;
   }
   SetState(Mode::Driving, At("driving to checkpoint", g));
 
   if (engine::GroundDistance(route_.PointAt(progress), p) > kOffRouteReplan) replan_ = true;
   const float speed = std::abs(v);
-  const Vec3 aim = route_.PointAt(progress + std::clamp(3 + 0.35f * speed, 3.5f, 9.0f));
+  const Vec3 aim = AimPoint(progress, speed);
   const float angle = DeltaAngle(yaw, YawOf(aim - p));
   const Vec3 forward = HeadingVector(yaw);
-
-  // Close to the checkpoint but past it: roll back into it rather than drive round the block.
-  if (toGoal < 6 && Dot2(forward, parkAt_ - p) < 0 && speed < 2) {
-    if (CheckStuck(p, stuckSeconds)) {
-      StartBackingUp(0, p);
-      return;
-    }
-    const float side = DeltaAngle(yaw + 180, YawOf(parkAt_ - p));
-    Feed(std::clamp(-side / 30, -1.0f, 1.0f), v < -kCreepSpeed ? 0.0f : -0.5f);
-    return;
-  }
-
+  if (RollBackIntoCheckpoint(p, yaw, v, toGoal, forward)) return;
   if (TurnRound(p, yaw, v, angle, dt)) {
-    if (CheckStuck(p, 2 * stuckSeconds)) {
+    if (CheckStuck(p, kTrafficPatience * stuckSeconds)) {
       turningRound_ = false;
-      RememberBlocked(p);
-      StartBackingUp(0, p);  // straight back: a car backing on full lock swings its tail into walls
+      BackUpToPlanAgain(p);
     }
     return;
   }
 
   // How fast: the cruise, what the corners ahead allow, stopping at the checkpoint, and what
   // is in front of the car.
+  float want = RouteSpeed(angle, toGoal, toGoalAlong);
+  want = std::min(want, TrafficSpeed(car, p, forward, aim, speed));
+  // Waiting behind traffic is no progress either, but it is given longer: the way is
+  // usually clear again after a moment.
+  if (CheckStuck(p, want > kMovingWant ? stuckSeconds : kTrafficPatience * stuckSeconds)) {
+    BackUpToPlanAgain(p);
+    return;
+  }
+  float pedal = Pedal(want, v);
+  float steer = PursuitSteer(car, p, aim, angle, speed);
+  SteerOffBuildings(p, yaw, v, steer, pedal);
+  Feed(steer, pedal);
+}
+
+void Autopilot::PlanDrive(const CarController& car, const engine::GameObject& goal, Vec3 p, float yaw) {
+  const Vec3 g = goal.transform.position();
+  RoadNetwork* roads = FindRoadNetwork();
+  const double now = engine::Time::time();
+  std::erase_if(blockedAt_, [now](const Blocked& b) { return now - b.at > kRememberBlockedSeconds; });
+  std::vector<Vec3> avoid;
+  for (const Blocked& b : blockedAt_) avoid.push_back(b.where);
+  std::vector<Vec3> points = PlanRoadRoute(roads, p, yaw, g, laneOffset, avoid);
+  // A checkpoint on the road is parked in on the car's own side of it, out of the way of
+  // oncoming traffic; the zone is wider than the car's offset from its centre.
+  parkAt_ = g;
+  if (roads && points.size() >= 2 && roads->NearestEdgePoint(g).distance <= roads->roadWidth * 0.5f) {
+    const Vec3 last = Normalized2(points.back() - points[points.size() - 2]);
+    parkAt_ = g + RightOf(last) * laneOffset;
+    points.back() = parkAt_;
+  }
+  goalAlong_ = Route(points).length();
+  // The route runs on past the checkpoint, so the point it steers at never closes in on the
+  // car (which would have it circling the checkpoint's centre); it stops by distance along.
+  if (points.size() >= 2)
+    points.push_back(points.back() + Normalized2(points.back() - points[points.size() - 2]) * kRoutePastGoal);
+  Planned(car, goal, std::move(points));
+  buildings_ = CollectBuildings();
+  turningRound_ = false;
+  if (mode_ == Mode::Parked) mode_ = Mode::Driving;
+}
+
+void Autopilot::HoldStill(float v) { Feed(0, v > kRollingSpeed ? -1.0f : (v < -kRollingSpeed ? 1.0f : 0.0f)); }
+
+bool Autopilot::ShovedOutOfCheckpoint(float toGoal) {
+  // Shoved well out of the checkpoint while waiting (traffic does that): drive back in.
+  if (!(mode_ == Mode::Parked && toGoal > parkRadius + kShovedOut)) return false;
+  mode_ = Mode::Driving;
+  replan_ = true;
+  return true;
+}
+
+bool Autopilot::InCheckpoint(float toGoal, float toGoalAlong) const {
+  return mode_ == Mode::Parked || toGoal <= parkRadius || (toGoalAlong <= kParkedAlong && toGoal < kParkedNear);
+}
+
+void Autopilot::BackUp(Vec3 p, float yaw, float v, float dt) {
+  backUpLeft_ -= dt;
+  // Backing into a wall would only make it worse: stop short of it.
+  if (NearBuilding(p, yaw, -1)) backUpLeft_ = 0;
+  Feed(backUpSteer_, backUpLeft_ > 0 ? -kBackUpPedal : (v < -kRollingSpeed ? 1.0f : 0.0f));
+  if (backUpLeft_ <= 0) replan_ = true;
+}
+
+Vec3 Autopilot::AimPoint(float progress, float speed) const {
+  return route_.PointAt(progress + std::clamp(kAimBase + kAimPerSpeed * speed, kAimNearest, kAimFarthest));
+}
+
+void Autopilot::BackUpToPlanAgain(Vec3 p) {
+  RememberBlocked(p);
+  StartBackingUp(0, p);  // straight back: a car backing on full lock swings its tail into walls
+}
+
+bool Autopilot::RollBackIntoCheckpoint(Vec3 p, float yaw, float v, float toGoal, Vec3 forward) {
+  // Close to the checkpoint but past it: roll back into it rather than drive round the block.
+  if (!(toGoal < kOvershotRadius && Dot2(forward, parkAt_ - p) < 0 && std::abs(v) < kOvershotSpeed)) return false;
+  if (CheckStuck(p, stuckSeconds)) {
+    StartBackingUp(0, p);
+    return true;
+  }
+  const float side = DeltaAngle(yaw + 180, YawOf(parkAt_ - p));
+  Feed(std::clamp(-side / kRollBackSteerDegrees, -1.0f, 1.0f), v < -kCreepSpeed ? 0.0f : -kRollBackPedal);
+  return true;
+}
+
+float Autopilot::RouteSpeed(float angle, float toGoal, float toGoalAlong) const {
   float want = cruiseSpeed;
-  for (const Route::Corner& c : route_.CornersAhead(40)) {
-    const float share = std::clamp((c.angle - 20) / 70, 0.0f, 1.0f);
+  for (const Route::Corner& c : route_.CornersAhead(kCornerWindow)) {
+    const float share = std::clamp((c.angle - kGentleCorner) / kCornerSpan, 0.0f, 1.0f);
     const float through = cruiseSpeed + (cornerSpeed - cruiseSpeed) * share;
     want = std::min(want, std::sqrt(through * through + 2 * comfortBraking * c.distance));
   }
-  const float remaining = std::min(toGoalAlong, toGoal + 3);
+  const float remaining = std::min(toGoalAlong, toGoal + kRouteOverStraight);
   want = std::min(want, std::max(kCreepSpeed, std::sqrt(2 * comfortBraking * std::max(0.0f, remaining - parkRadius))));
-  if (std::abs(angle) > 60) want = std::min(want, 3.0f);
+  if (std::abs(angle) > kAimAskew) want = std::min(want, kAskewSpeed);
+  return want;
+}
 
+float Autopilot::TrafficSpeed(const CarController& car, Vec3 p, Vec3 forward, Vec3 aim, float speed) const {
+  const float range = kWatchAhead + speed * speed / (2 * comfortBraking);
+  // What lies beyond both looks below is left out, before a car's heading is worked out.
+  const float reach = std::max(range + kCarHalfLength, kNoseReach + kCarHalfLength + kCarHalfWidth) + kNearSlack;
+  auto beyond = [&](Vec3 at, float halfLength, float halfWidth) {
+    const float within = reach + halfLength + halfWidth;
+    return std::abs(at.x - p.x) > within || std::abs(at.z - p.z) > within;
+  };
   std::vector<TrafficObstacle> around;
-  for (auto& r : ActiveList<TrafficCar>::All()) around.push_back(r->Footprint());
+  for (auto& r : ActiveList<TrafficCar>::All())
+    if (!beyond(r->transform().position(), r->halfLength, r->halfWidth)) around.push_back(r->Footprint());
   for (auto& r : ActiveList<Pedestrian>::All())
-    if (r->hasBody()) around.push_back({r->transform().position(), {0, 0, 1}, 0.4f, 0.4f, nullptr});
+    if (r->hasBody())
+      if (const Vec3 at = r->transform().position(); !beyond(at, kPedestrianHalf, kPedestrianHalf))
+        around.push_back({at, {0, 0, 1}, kPedestrianHalf, kPedestrianHalf, nullptr});
   const TrafficObstacle me{p, forward, kCarHalfLength, kCarHalfWidth, &car};
   // It watches the way it is about to go, not only straight ahead: in a turn, cars waiting at
   // the side of the junction are not in its way.
   const Vec3 going = Normalized2(aim - p);
-  const float range = 8 + speed * speed / (2 * comfortBraking);
-  float free = FreeDistance(me, going, around, range, 0.1f);
+  float free = FreeDistance(me, going, around, range, kTrafficMargin);
   // And its nose: whatever the car itself would touch a metre and a half on.
-  const TrafficObstacle nose{p + forward * 1.5f, forward, kCarHalfLength, kCarHalfWidth, &car};
+  const TrafficObstacle nose{p + forward * kNoseReach, forward, kCarHalfLength, kCarHalfWidth, &car};
   for (const TrafficObstacle& o : around)
     if (FootprintsOverlap(nose, o)) free = 0;
   const float room = free - kGapToKeep;
-  want = std::min(want, room > 0 ? std::sqrt(2 * comfortBraking * room) : 0.0f);
+  return room > 0 ? std::sqrt(2 * comfortBraking * room) : 0.0f;
+}
 
-  // Waiting behind traffic is no progress either, but it is given longer: the way is
-  // usually clear again after a moment.
-  if (CheckStuck(p, want > 0.5f ? stuckSeconds : 2 * stuckSeconds)) {
-    RememberBlocked(p);
-    StartBackingUp(0, p);  // straight back: a car backing on full lock swings its tail into walls
-    return;
-  }
-
-  float pedal = 0;
+float Autopilot::Pedal(float want, float v) {
   const float error = want - v;
-  if (want < 0.05f && std::abs(v) < 0.3f) pedal = 0;
-  else if (error > 0.2f) pedal = std::clamp(error / 2, 0.15f, 1.0f);
-  else if (error < -0.3f && v > kBrakeAbove) pedal = std::clamp(error / 3, -1.0f, -0.1f);
+  if (want < kStopWant && std::abs(v) < kRollingSpeed) return 0;
+  if (error > kSpeedUpError) return std::clamp(error / kGasPerError, kLeastGas, 1.0f);
+  if (error < -kSlowDownError && v > kBrakeAbove) return std::clamp(error / kBrakePerError, -1.0f, -kLeastBrake);
+  return 0;
+}
 
+float Autopilot::PursuitSteer(const CarController& car, Vec3 p, Vec3 aim, float angle, float speed) const {
+  if (std::abs(angle) > kFullLockAngle) return Sign(angle);
   // Pure pursuit: the turn rate that puts the car on the aim point, as a share of full lock.
-  float steer;
-  if (std::abs(angle) > 90) {
-    steer = Sign(angle);
-  } else {
-    const float reach = std::max(1.0f, engine::GroundDistance(aim, p));
-    const float rolling = std::max(speed, 1.0f);
-    const float yawRate = rolling * 2 * std::sin(angle * engine::kDegToRad) / reach * engine::kRadToDeg;
-    steer = yawRate / std::max(1.0f, car.MaxYawRate(rolling));
-  }
+  const float reach = std::max(1.0f, engine::GroundDistance(aim, p));
+  const float rolling = std::max(speed, 1.0f);
+  const float yawRate = rolling * 2 * std::sin(angle * engine::kDegToRad) / reach * engine::kRadToDeg;
+  return yawRate / std::max(1.0f, car.MaxYawRate(rolling));
+}
+
+void Autopilot::SteerOffBuildings(Vec3 p, float yaw, float v, float& steer, float& pedal) const {
   // A front corner about to touch a building: steer off it, gently, whatever the route says.
-  if (v > 0) {
-    const bool left = CornerNearBuilding(p, yaw, 1, -1), right = CornerNearBuilding(p, yaw, 1, 1);
-    if (left != right) {
-      steer = left ? 1.0f : -1.0f;
-      pedal = std::min(pedal, 0.3f);
-    }
-  }
-  Feed(steer, pedal);
+  if (!(v > 0)) return;
+  const bool left = CornerNearBuilding(p, yaw, 1, -1), right = CornerNearBuilding(p, yaw, 1, 1);
+  if (left == right) return;
+  steer = left ? 1.0f : -1.0f;
+  pedal = std::min(pedal, kPedalByWall);
 }
 
 bool Autopilot::NearBuilding(Vec3 p, float yaw, float direction) const {

@@ -54,6 +54,21 @@ class Autopilot : public engine::Component {
  private:
   void Walk(PlayerWalker& walker);
   void Drive(CarController& car);
+  // The phases of a drive, in the order Drive takes them.
+  void PlanDrive(const CarController& car, const engine::GameObject& goal, engine::Vec3 p, float yaw);
+  void HoldStill(float v);  // brakes to a stand without backing off
+  bool ShovedOutOfCheckpoint(float toGoal);
+  bool InCheckpoint(float toGoal, float toGoalAlong) const;
+  void BackUp(engine::Vec3 p, float yaw, float v, float dt);
+  engine::Vec3 AimPoint(float progress, float speed) const;  // where on the route it steers at
+  void BackUpToPlanAgain(engine::Vec3 p);                    // remembering where it got stuck
+  bool RollBackIntoCheckpoint(engine::Vec3 p, float yaw, float v, float toGoal, engine::Vec3 forward);
+  float RouteSpeed(float angle, float toGoal, float toGoalAlong) const;
+  float TrafficSpeed(const CarController& car, engine::Vec3 p, engine::Vec3 forward, engine::Vec3 aim,
+                     float speed) const;
+  static float Pedal(float want, float v);
+  float PursuitSteer(const CarController& car, engine::Vec3 p, engine::Vec3 aim, float angle, float speed) const;
+  void SteerOffBuildings(engine::Vec3 p, float yaw, float v, float& steer, float& pedal) const;
   void Fly(HeliController& heli);
   void Feed(float horizontal, float vertical);
   void Release();

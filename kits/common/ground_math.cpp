@@ -1,8 +1,14 @@
 #include "kits/common/ground_math.h"
 
+#include <cmath>
+
 namespace kits {
 
 namespace {
+// What PointInBox's quick test allows for rounding: a share and a little distance.
+constexpr float kRoundingScale = 1.01f;
+constexpr float kRoundingPad = 0.01f;
+
 // Into the box's own frame, where it is axis aligned around the origin.
 engine::Vec3 ToBoxFrame(engine::Vec3 p, const GroundBox& box) {
   const engine::Vec3 d = p - box.centre;
@@ -13,6 +19,10 @@ engine::Vec3 ToBoxFrame(engine::Vec3 p, const GroundBox& box) {
 }  // namespace
 
 bool PointInBox(engine::Vec3 p, const GroundBox& box, float margin) {
+  // However the box is turned, no point of it is further off its centre along either ground
+  // axis than its two half sides together; most boxes are ruled out so, before any turning.
+  const float reach = (box.halfX + box.halfZ + 2 * margin) * kRoundingScale + kRoundingPad;
+  if (std::abs(p.x - box.centre.x) > reach || std::abs(p.z - box.centre.z) > reach) return false;
   const engine::Vec3 q = ToBoxFrame(p, box);
   return std::abs(q.x) <= box.halfX + margin && std::abs(q.z) <= box.halfZ + margin;
 }

@@ -20,6 +20,7 @@ constexpr float kSteerGain = 3;     // per second, of the heading error
 constexpr float kPivotRate = 60;    // degrees per second, turning round
 constexpr float kClaimWindow = 12;  // how far before the line it asks for the junction ahead
 constexpr float kClaimTimeout = 2;  // seconds held up short of the line before it lets its claim go
+constexpr float kNearSlack = 1;     // metres added to what counts as near, against rounding
 
 }  // namespace
 
@@ -90,10 +91,9 @@ void TrafficCar::EnterNextEdge(const RoadNetwork& roads) {
   next_ = ChooseNext(roads, to_, from_);
 }
 
-TrafficObstacle TrafficCar::Move(Vec3 velocity, float yawRate, float dt, const std::vector<TrafficObstacle>& others) {
-  const TrafficObstacle now = Footprint();
-  TrafficObstacle next{now.centre + velocity * dt, HeadingVector(transform().yaw() + yawRate * dt), halfLength, halfWidth,
-                       this};
+TrafficObstacle TrafficCar::Move(const TrafficObstacle& now, float yaw, Vec3 velocity, float yawRate, float dt,
+                                 const std::vector<TrafficObstacle>& others) {
+  TrafficObstacle next{now.centre + velocity * dt, HeadingVector(yaw + yawRate * dt), halfLength, halfWidth, this};
   bool refused = false;
   for (const TrafficObstacle& o : others) {
     if (o.owner == this || !FootprintsOverlap(next, o, 0.05f)) continue;
@@ -153,9 +153,9 @@ void TrafficCar::GiveUp(const RoadNetwork& roads, float along, float length, boo
   TurnAround(roads);
 }
 
-bool TrafficCar::UpdateClaims(const RoadNetwork& roads, float along, float stopAt,
+bool TrafficCar::UpdateClaims(const RoadNetwork& roads, const TrafficObstacle& me, float along, float stopAt,
                               const std::vector<TrafficObstacle>& others, JunctionClaims& junctions) {
-  const Vec3 p = transform().position();
+  const Vec3 p = me.centre;
   const float inside = roads.roadWidth * 0.5f + halfLength + 0.5f;
   auto holds = [&](int node) { return node >= 0 && (claims_[0] == node || claims_[1] == node); };
   int keep[2] = {-1, -1};
@@ -175,7 +175,7 @@ bool TrafficCar::UpdateClaims(const RoadNetwork& roads, float along, float stopA
       const Vec3 dir = Normalized2(centre - roads.NodePosition(from_));
       const float toLine = stopAt - along;
       bool free = junctions.Owner(to_) == nullptr && !holds(to_);
-      if (free && toLine > 1) free = FreeDistance(Footprint(), dir, others, toLine) >= toLine - 1;
+      if (free && toLine > 1) free = FreeDistance(me, dir, others, toLine) >= toLine - 1;
       for (const TrafficObstacle& o : others)
         if (free && o.owner != this && engine::GroundDistance(o.centre, centre) < roads.roadWidth * 0.5f + 1)
           free = false;
@@ -204,16 +204,18 @@ bool TrafficCar::UpdateClaims(const RoadNetwork& roads, float along, float stopA
 TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others,
                                   JunctionClaims& junctions) {
   if (!body_) body_ = gameObject().GetComponent<engine::Rigidbody>();
-  if (!roads.IsNode(from_) || !roads.IsNode(to_)) return Move({}, 0, dt, others);
-  const Vec3 p = transform().position();
+  // Where it stands this step: the car moves only in the physics step that follows.
+  const TrafficObstacle me = Footprint();
   const float yaw = transform().yaw();
-  const Vec3 forward = HeadingVector(yaw);
+  if (!roads.IsNode(from_) || !roads.IsNode(to_)) return Move(me, yaw, {}, 0, dt, others);
+  const Vec3 p = me.centre;
+  const Vec3 forward = me.forward;
 
   if (reverseLeft_ > 0) {
     // Backing off from whatever held it up, then heading back the way it came.
     reverseLeft_ -= dt;
-    speed_ = FreeDistance(Footprint(), forward * -1, others, 4) > stopGap ? -kReverseSpeed : 0.0f;
-    const TrafficObstacle after = Move(forward * speed_, 0, dt, others);
+    speed_ = FreeDistance(me, forward * -1, others, 4) > stopGap ? -kReverseSpeed : 0.0f;
+    const TrafficObstacle after = Move(me, yaw, forward * speed_, 0, dt, others);
     if (reverseLeft_ <= 0) TurnAround(roads);
     return after;
   }
@@ -241,7 +243,7 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
 
   // At the line of a junction someone else is crossing, it waits its turn.
   const float stopAt = Dot2(roads.NodePosition(to_) - l.start, dir) - roads.roadWidth * 0.5f - halfLength - 0.5f;
-  const bool mayGo = UpdateClaims(roads, along, stopAt, others, junctions);
+  const bool mayGo = UpdateClaims(roads, me, along, stopAt, others, junctions);
 
   float want = cruiseSpeed;
   if (!mayGo) want = stopAt - along > 0.2f ? std::sqrt(braking * (stopAt - along)) : 0.0f;
@@ -254,8 +256,12 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   // Gives way to anything in its path: along its heading, and while turning also along the way
   // it is turning, which is where a car crossing the corner would be.
   const float range = lookAhead + speed_ * speed_ / (2 * braking);
-  float free = FreeDistance(Footprint(), forward, others, range);
-  if (std::abs(error) > 15) free = std::min(free, FreeDistance(Footprint(), HeadingVector(desiredYaw), others, range));
+  // The look-ahead and this step's move see only what is near: as far as the range reaches, and
+  // as far as the car can go in one step at most.
+  const float stepReach = halfLength + halfWidth + (std::abs(speed_) + (braking + acceleration) * dt) * dt;
+  ObstaclesNear(p, std::max(range + halfLength, stepReach) + kNearSlack, others, near_);
+  float free = FreeDistance(me, forward, near_, range);
+  if (std::abs(error) > 15) free = std::min(free, FreeDistance(me, HeadingVector(desiredYaw), near_, range));
   const float room = free - stopGap;
   const float clearSpeed = room > 0 ? std::sqrt(braking * room) : 0.0f;
   // Held up: by what is ahead, or because its last move would have run into something.
@@ -276,7 +282,7 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   const float roll = facingAway ? 1.0f : std::min(1.0f, std::abs(speed_) / 2);
   const float maxRate = facingAway ? kPivotRate : 30 + 15 * std::abs(speed_);
   const float yawRate = std::clamp(error * kSteerGain, -maxRate, maxRate) * roll;
-  return Move(forward * speed_, yawRate, dt, others);
+  return Move(me, yaw, forward * speed_, yawRate, dt, near_);
 }
 
 }  // namespace kits

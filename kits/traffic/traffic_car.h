@@ -52,15 +52,17 @@ class TrafficCar : public engine::Component {
   Lane LaneOf(const RoadNetwork& roads, float lane) const;
   void EnterNextEdge(const RoadNetwork& roads);
   int ChooseNext(const RoadNetwork& roads, int at, int cameFrom);
-  // Moves only if the pose after the step overlaps nothing; otherwise it stands still.
-  TrafficObstacle Move(engine::Vec3 velocity, float yawRate, float dt, const std::vector<TrafficObstacle>& others);
+  // Moves only if the pose after the step overlaps nothing; otherwise it stands still. `now` is
+  // its footprint and `yaw` its heading at the start of the step.
+  TrafficObstacle Move(const TrafficObstacle& now, float yaw, engine::Vec3 velocity, float yawRate, float dt,
+                       const std::vector<TrafficObstacle>& others);
   void GiveUp(const RoadNetwork& roads, float along, float length, bool alongTheLane,
               const std::vector<TrafficObstacle>& others);
   void TurnAround(const RoadNetwork& roads);
   // Keeps the claims on the junctions it is in or about to enter, and drops the rest. Returns
   // false when it must wait at the line for the junction ahead.
-  bool UpdateClaims(const RoadNetwork& roads, float along, float stopAt, const std::vector<TrafficObstacle>& others,
-                    JunctionClaims& junctions);
+  bool UpdateClaims(const RoadNetwork& roads, const TrafficObstacle& me, float along, float stopAt,
+                    const std::vector<TrafficObstacle>& others, JunctionClaims& junctions);
   float Random01();
 
   engine::Ref<engine::Rigidbody> body_;
@@ -73,6 +75,7 @@ class TrafficCar : public engine::Component {
   bool refused_ = false;  // the last step's move would have overlapped something
   int claims_[2] = {-1, -1};  // junctions it holds: the one it is leaving, the one ahead  // in a row, without getting going again
   std::uint32_t rng_ = 1;
+  std::vector<TrafficObstacle> near_;  // what is close enough to matter this step
 };
 
 }  // namespace kits

@@ -35,6 +35,16 @@ float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const st
   return free;
 }
 
+void ObstaclesNear(engine::Vec3 at, float reach, const std::vector<TrafficObstacle>& all,
+                   std::vector<TrafficObstacle>& out) {
+  out.clear();
+  for (const TrafficObstacle& o : all) {
+    const engine::Vec3 rel = Flat(o.centre - at);
+    const float within = reach + o.halfLength + o.halfWidth;
+    if (std::abs(rel.x) <= within && std::abs(rel.z) <= within) out.push_back(o);
+  }
+}
+
 bool JunctionClaims::Claim(int node, const void* car) {
   if (node < 0) return false;
   if (static_cast<std::size_t>(node) >= owners_.size()) owners_.resize(static_cast<std::size_t>(node) + 1, nullptr);

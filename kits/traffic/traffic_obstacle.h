@@ -22,6 +22,13 @@ struct TrafficObstacle {
 float FreeDistance(const TrafficObstacle& self, engine::Vec3 direction, const std::vector<TrafficObstacle>& others,
                    float range, float margin = 0.3f);
 
+// The footprints of `all` whose centre lies within `reach` of `at` on both ground axes, widened
+// by each one's own half length and half width: every footprint that FreeDistance from `at`
+// with `range` + its own half length up to `reach` can see, and every one that a footprint at
+// `at` reaching `reach` can overlap. Those give the same answers over `out` as over `all`.
+void ObstaclesNear(engine::Vec3 at, float reach, const std::vector<TrafficObstacle>& all,
+                   std::vector<TrafficObstacle>& out);
+
 // Which car is crossing each junction. One car at a time is allowed into a junction, so cars
 // coming from different ways never lock each other up in the middle of it.
 class JunctionClaims {

@@ -749,3 +749,20 @@ TEST_F(PhysicsTest, RoundedBoxCornersLetAGlancingBodySlidePast) {
 }
 
 }  // namespace
+
+namespace {
+
+// Box2D's own step profile is never read, and its timer would ask the clock several times for
+// every island of every step: the program's definitions keep it from reading the clock at all.
+TEST_F(PhysicsTest, StepsTakeNoTimingsForBox2DsProfile) {
+  for (int i = 0; i < 4; ++i) Mover("walker" + std::to_string(i), "Walker", {i * 5.0f, 0, 0}, {0, 0, 1}, BodyType::Kinematic);
+  Mover("car", "Player", {0, 0, -10}, {1, 0, 0});
+  Frames(10);
+  const b2Profile& profile = engine.physics().box2d().GetProfile();
+  EXPECT_EQ(profile.step, 0);
+  EXPECT_EQ(profile.solve, 0);
+  EXPECT_EQ(profile.solveVelocity, 0);
+  EXPECT_EQ(engine.physics().BodyCount(), 5) << "the steps themselves ran";
+}
+
+}  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kits/common/ground_math.h"
 #include "kits/car/car_controller.h"
@@ -149,6 +152,43 @@ TEST_F(TrafficTest, WithoutRoadsItWarnsOnceAndSpawnsNothing) {
   RunSeconds(1);
   EXPECT_EQ(spawner->CarCount(), 0);
   EXPECT_EQ(LogCount("TrafficSpawner: no road network"), 1);
+}
+
+// A car's look ahead and its step's overlap test, run over the footprints ObstaclesNear gives,
+// see what they see over all of them: footprints of every size and turn scattered round the car,
+// out past the edge of what counts as near, with the reach cut exactly to what each test needs.
+TEST(ObstaclesNearTest, TheLookAheadAndTheOverlapTestSeeTheSameOverTheNearOnes) {
+  std::uint32_t rng = 7;
+  auto random01 = [&] {
+    rng ^= rng << 13;
+    rng ^= rng >> 17;
+    rng ^= rng << 5;
+    return static_cast<float>(rng & 0xFFFF) / 65536.0f;
+  };
+  std::vector<TrafficObstacle> all;
+  for (int i = 0; i < 600; ++i)
+    all.push_back({{random01() * 80 - 40, 0, random01() * 80 - 40}, HeadingVector(random01() * 360),
+                   0.3f + random01() * 3, 0.3f + random01() * 1.5f, nullptr});
+  const TrafficObstacle self{{0.5f, 0, -0.25f}, HeadingVector(30), 2, 1, &all};
+  std::vector<TrafficObstacle> near;
+  for (const float range : {0.5f, 4.0f, 12.7f, 20.0f}) {
+    ObstaclesNear(self.centre, range + self.halfLength, all, near);
+    EXPECT_LT(near.size(), all.size() / 2) << "range " << range;
+    for (float yaw = 0; yaw < 360; yaw += 7.5f) {
+      const Vec3 way = HeadingVector(yaw);
+      EXPECT_EQ(FreeDistance(self, way, near, range), FreeDistance(self, way, all, range))
+          << "range " << range << ", yaw " << yaw;
+    }
+  }
+  for (const float step : {0.0f, 0.3f, 1.0f}) {
+    const TrafficObstacle next{self.centre + self.forward * step, self.forward, self.halfLength, self.halfWidth, &all};
+    ObstaclesNear(self.centre, self.halfLength + self.halfWidth + step, all, near);
+    auto overlapping = [&](const std::vector<TrafficObstacle>& list) {
+      return std::count_if(list.begin(), list.end(), [&](const TrafficObstacle& o) { return FootprintsOverlap(next, o, 0.05f); });
+    };
+    EXPECT_GT(overlapping(all), 0) << "step " << step;
+    EXPECT_EQ(overlapping(near), overlapping(all)) << "step " << step;
+  }
 }
 
 }  // namespace
