@@ -66,7 +66,8 @@ std::vector<UiDraw> UiPainter::PlanCanvases(const std::vector<UiNode>& nodes, co
     if (rect->collapsed()) continue;
     ScreenRect r = space.ToScreen(rect->CanvasRect());
     const ControlLook look = LookOf(*node.object, pressed, hovered);
-    float fade = 1, scale = space.scale();
+    // Letters shrink with a screen that a tall banner shrinks.
+    float fade = 1, scale = space.scale() * rect->LayoutScale();
     if (const engine::GameObject* pad = pads ? PadOf(*node.object) : nullptr) {
       const auto* padRect = pad->GetComponent<engine::RectTransform>();
       const bool full = pad == pressed || (padRect && pads->Full(padRect->CanvasRect()));
