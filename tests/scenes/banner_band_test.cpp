@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,6 +35,8 @@ struct ScreenCase {
   const char* scene;
   std::vector<const char*> presses;  // how a player gets there
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<ScreenCase>& Screens() {
   static const std::vector<ScreenCase> screens = {
