@@ -86,7 +86,10 @@ std::vector<UiDraw> UiPainter::PlanCanvases(const std::vector<UiNode>& nodes, co
       } else if (auto* map = dynamic_cast<const engine::MapView*>(c.get())) {
         UiDraw d;
         d.kind = UiDraw::Kind::Map;
-        d.rect = WholePixels(r);
+        // Every pixel the map may touch, so that nothing painted after it is taken for lying
+        // on what is under it.
+        const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
+        d.rect = {left, top, static_cast<int>(std::ceil(r.x + r.w)) - left, static_cast<int>(std::ceil(r.y + r.h)) - top};
         d.map = map;
         d.area = r;
         plan.push_back(d);
