@@ -116,11 +116,13 @@ bool HeadlessPainter::Paint(engine::Engine& engine) {
   SDL_Renderer* r = s.renderer.get();
   engine.gui().screenWidth = s.width;
   engine.gui().screenHeight = s.height;
-  WorldPainter(r, *s.texts, s.city.get()).Paint(engine, s.width, s.height);
   UiPainter ui(r, *s.texts, *s.pictures);
   // No pointer and no mouse in use: the driving pads show as on a desktop driven by keys.
   const PadFade keysDrive;
-  ui.PaintCanvases(CollectUi(engine), CanvasSpace(s.width, s.height), nullptr, nullptr, &keysDrive);
+  const std::vector<UiDraw> plan = ui.PlanCanvases(CollectUi(engine), CanvasSpace(s.width, s.height), nullptr, nullptr, &keysDrive);
+  const SDL_Rect screen{0, 0, s.width, s.height};
+  PaintWorldUnder(r, plan, screen, [&] { WorldPainter(r, *s.texts, s.city.get()).Paint(engine, s.width, s.height); });
+  ui.PaintPlan(plan, screen);
   ui.PaintGuiLabels(engine.gui());
   ui.PaintNotice(CanvasSpace(s.width, s.height));
   SDL_RenderPresent(r);  // every queued drawing lands in the surface before a cache lets go

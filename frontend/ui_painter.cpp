@@ -56,15 +56,18 @@ const engine::GameObject* PadOf(const engine::GameObject& o) {
 
 }  // namespace
 
-void UiPainter::PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space,
-                              const engine::GameObject* pressed, const engine::GameObject* hovered, const PadFade* pads) {
+std::vector<UiDraw> UiPainter::PlanCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space,
+                                            const engine::GameObject* pressed, const engine::GameObject* hovered,
+                                            const PadFade* pads) {
+  std::vector<UiDraw> plan;
   for (const UiNode& node : nodes) {
     const auto* rect = node.object->GetComponent<engine::RectTransform>();
     if (!rect) continue;
     if (rect->collapsed()) continue;
     ScreenRect r = space.ToScreen(rect->CanvasRect());
     const ControlLook look = LookOf(*node.object, pressed, hovered);
-    float fade = 1, scale = space.scale();
+    // Letters shrink with a screen that a tall banner shrinks.
+    float fade = 1, scale = space.scale() * rect->LayoutScale();
     if (const engine::GameObject* pad = pads ? PadOf(*node.object) : nullptr) {
       const auto* padRect = pad->GetComponent<engine::RectTransform>();
       const bool full = pad == pressed || (padRect && pads->Full(padRect->CanvasRect()));
@@ -77,31 +80,62 @@ void UiPainter::PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpac
     for (const auto& c : node.object->components()) {
       if (!c->enabled()) continue;
       if (auto* image = dynamic_cast<const engine::Image*>(c.get())) {
-        PaintImage(*image, r, scale, look, fade);
+        PlanImage(*image, r, scale, look, fade, plan);
       } else if (auto* text = dynamic_cast<const engine::Text*>(c.get())) {
-        PaintText(*text, r, scale, look, fade);
+        PlanText(*text, r, scale, look, fade, plan);
       } else if (auto* map = dynamic_cast<const engine::MapView*>(c.get())) {
-        if (const engine::Engine* e = engine::Engine::TryCurrent()) PaintMap(renderer_, *e, *map, r);
+        UiDraw d;
+        d.kind = UiDraw::Kind::Map;
+        // Every pixel the map may touch, so that nothing painted after it is taken for lying
+        // on what is under it.
+        const int left = static_cast<int>(std::floor(r.x)), top = static_cast<int>(std::floor(r.y));
+        d.rect = {left, top, static_cast<int>(std::ceil(r.x + r.w)) - left, static_cast<int>(std::ceil(r.y + r.h)) - top};
+        d.map = map;
+        d.area = r;
+        plan.push_back(d);
       }
     }
   }
+  return plan;
 }
 
-void UiPainter::PaintImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look, float fade) {
+void UiPainter::PaintPlan(const std::vector<UiDraw>& plan, const SDL_Rect& screen) {
+  PaintDraws(renderer_, plan, screen);
+}
+
+void UiPainter::PaintCanvases(const std::vector<UiNode>& nodes, const CanvasSpace& space,
+                              const engine::GameObject* pressed, const engine::GameObject* hovered, const PadFade* pads) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  PaintPlan(PlanCanvases(nodes, space, pressed, hovered, pads), SDL_Rect{0, 0, w, h});
+}
+
+void UiPainter::PlanImage(const engine::Image& image, const ScreenRect& r, float scale, ControlLook look, float fade,
+                          std::vector<UiDraw>& plan) {
   const auto& sprite = image.shownSprite();
   engine::Color colour = Apply(look, sprite ? Multiply(sprite->color, image.color) : image.color);
   colour.a *= fade;
   const SDL_Color c = ToSdl(colour);
   if (c.a == 0) return;
-  const SDL_FRect dst{r.x, r.y, r.w, r.h};
-  if (SDL_Texture* picture = pictures_.For(sprite)) {
-    SDL_SetTextureColorMod(picture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(picture, c.a);
-    SDL_RenderCopyF(renderer_, picture, nullptr, &dst);
+  UiDraw d;
+  d.rect = WholePixels(r);
+  if (d.rect.w <= 0 || d.rect.h <= 0) return;
+  if (const ReadyPicture picture = pictures_.For(sprite, c, d.rect.w, d.rect.h); picture.texture) {
+    d.kind = UiDraw::Kind::Copy;
+    d.texture = picture.texture;
+    d.exact = picture.exact;
+    for (std::size_t i = 0; i < d.cores.size(); ++i) {
+      const SDL_Rect& core = picture.cores[i];
+      if (core.w > 0 && core.h > 0) d.cores[i] = {d.rect.x + core.x, d.rect.y + core.y, core.w, core.h};
+    }
+    d.color = picture.modulation;
+    plan.push_back(d);
     return;
   }
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_RenderFillRectF(renderer_, &dst);
+  d.kind = UiDraw::Kind::Fill;
+  d.color = c;
+  if (c.a == 255) d.cores[0] = d.rect;
+  plan.push_back(d);
 
   // A control drawn from a named picture and nothing else (the on-screen driving pads) would be a
   // blank square to a person; its picture's name says what it does.
@@ -116,11 +150,12 @@ void UiPainter::PaintImage(const engine::Image& image, const ScreenRect& r, floa
   if (auto text = texts_.Get(label)) {
     SDL_Color ink = Luminance(colour) > 0.55f ? SDL_Color{25, 25, 25, 230} : SDL_Color{250, 250, 250, 240};
     ink.a = ToByte(static_cast<float>(ink.a) / 255 * fade);
-    texts_.Draw(*text, r.x + (r.w - text->width) / 2, r.y + (r.h - text->height) / 2, ink);
+    PlanRenderedText(*text, r.x + (r.w - text->width) / 2, r.y + (r.h - text->height) / 2, ink, plan);
   }
 }
 
-void UiPainter::PaintText(const engine::Text& text, const ScreenRect& r, float scale, ControlLook look, float fade) {
+void UiPainter::PlanText(const engine::Text& text, const ScreenRect& r, float scale, ControlLook look, float fade,
+                         std::vector<UiDraw>& plan) {
   TextRequest request;
   request.text = text.text;
   request.pixelSize = static_cast<int>(std::lround(text.fontSize * scale));
@@ -137,7 +172,22 @@ void UiPainter::PaintText(const engine::Text& text, const ScreenRect& r, float s
   // Captions keep their colour under the pointer; only a control that does not react dims them.
   engine::Color ink = look == ControlLook::Disabled ? Apply(look, text.color) : text.color;
   ink.a *= fade;
-  texts_.Draw(*rendered, x, y, ToSdl(ink));
+  PlanRenderedText(*rendered, x, y, ToSdl(ink), plan);
+}
+
+void UiPainter::PlanRenderedText(const RenderedText& text, float x, float y, SDL_Color ink, std::vector<UiDraw>& plan) {
+  UiDraw d;
+  d.kind = UiDraw::Kind::Copy;
+  if (text.ink.w <= 0 || text.ink.h <= 0) return;
+  // Only the part with ink: the clear rest of a wrapped text would change no pixel.
+  d.rect = {static_cast<int>(std::round(x)) + text.ink.x, static_cast<int>(std::round(y)) + text.ink.y, text.ink.w,
+            text.ink.h};
+  d.source = {text.ink.x, text.ink.y};
+  const TextCache::InkedText inked = texts_.Inked(text, ink);
+  d.texture = inked.texture;
+  d.color = inked.modulation;
+  d.exact = true;
+  plan.push_back(d);
 }
 
 void UiPainter::PaintGuiLabels(const engine::Gui& gui) {

@@ -518,10 +518,13 @@ void Window::Present(engine::Engine& engine) {
   if (s.frame) SDL_SetRenderTarget(s.renderer, s.frame);
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
 
-  WorldPainter(s.renderer, *s.texts, s.city.get()).Paint(engine, w, h);
   UiPainter ui(s.renderer, *s.texts, *s.pictures);
   const std::vector<UiNode> nodes = CollectUi(engine);
-  ui.PaintCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes), &s.padFade);
+  const std::vector<UiDraw> plan =
+      ui.PlanCanvases(nodes, CanvasSpace(w, h), s.pointer.pressedControl(), s.pointer.hoveredControl(nodes), &s.padFade);
+  const SDL_Rect screen{0, 0, w, h};
+  PaintWorldUnder(s.renderer, plan, screen, [&] { WorldPainter(s.renderer, *s.texts, s.city.get()).Paint(engine, w, h); });
+  ui.PaintPlan(plan, screen);
   ui.PaintGuiLabels(engine.gui());
   ui.PaintNotice(CanvasSpace(w, h));
   if (s.overlaySource) {

@@ -84,8 +84,7 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
   engine::Camera* camera = engine::Camera::Main();
   const SDL_Color background = camera ? ToSdl(camera->background) : SDL_Color{0, 0, 0, 255};
   if (!camera) {
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
+    ClearSeen(background);
     return;
   }
 
@@ -143,6 +142,17 @@ void WorldPainter::Paint(const engine::Engine& engine, int width, int height) {
   PaintShapes(moving, view, width, height, labelPixels, false, background, true);
 }
 
+void WorldPainter::ClearSeen(SDL_Color background) {
+  // A plain fill of the whole target keeps to the clip rect, where a clear would not: the UI
+  // over the world clips it to what shows (ui_draw_list.h).
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &mode);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderFillRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+}
+
 void WorldPainter::PaintShapes(const Shapes& all, const WorldView& view, int width, int height, int labelPixels,
                                bool clear, SDL_Color background, bool named) {
   // A plain opaque ground under everything that fills the whole view is the clear colour itself:
@@ -153,8 +163,7 @@ void WorldPainter::PaintShapes(const Shapes& all, const WorldView& view, int wid
       background = ToSdl(all.front()->shownColor());
       first = 1;
     }
-    SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderClear(renderer_);
+    ClearSeen(background);
   }
 
   std::vector<Labelled> labelled;

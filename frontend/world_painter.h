@@ -26,6 +26,8 @@ class WorldPainter {
   const std::vector<SDL_FRect>& placeNames() const { return placeNames_; }
 
  private:
+  // Fills what the clip rect lets show with the background (the whole target without one).
+  void ClearSeen(SDL_Color background);
   struct Labelled {
     const engine::ShapeRenderer* shape;
     SDL_FPoint centre;

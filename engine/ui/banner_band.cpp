@@ -38,4 +38,23 @@ Rect BannerBand::ContentRect() {
   return {0, slot->edge == BandEdge::Top ? h : 0, kCanvasWidth, kCanvasHeight - h};
 }
 
+Rect BannerBand::LayoutRect() {
+  const std::optional<BannerSlot>& slot = Slot();
+  if (!slot || HeightOf(*slot) <= kTallestStrip) return ContentRect();
+  return {0, slot->edge == BandEdge::Top ? kTallestStrip : 0, kCanvasWidth, kCanvasHeight - kTallestStrip};
+}
+
+float BannerBand::LayoutScale() {
+  const Rect layout = LayoutRect();
+  return layout.height > 0 ? ContentRect().height / layout.height : 1;
+}
+
+Rect BannerBand::FromLayout(const Rect& r) {
+  const float s = LayoutScale();
+  if (s == 1) return r;
+  const Rect layout = LayoutRect(), content = ContentRect();
+  const float left = content.x + (content.width - layout.width * s) / 2;
+  return {left + (r.x - layout.x) * s, content.y + (r.y - layout.y) * s, r.width * s, r.height * s};
+}
+
 }  // namespace engine

@@ -4,6 +4,11 @@
 // (ContentRect), so nothing the game draws sits under the banner, and they move back when the
 // banner goes. The front end paints the banner itself at BannerRect, inside the letterboxed
 // canvas. Set by whatever puts banners on the screen (the stand-in ad stage); main thread only.
+//
+// A strip banner (up to the 90 units of a leaderboard) narrows the screens, which lay out in the
+// rest as their anchors say. The screens are drawn for at most that loss of height, so a taller
+// banner (a 300 x 250 rectangle) has them laid out as under a 90-unit band and that layout shrunk
+// evenly, centred, into what the banner leaves (LayoutScale below 1).
 #include <optional>
 
 #include "engine/core/math.h"
@@ -33,6 +38,14 @@ class BannerBand {
   static Rect BannerRect(const BannerSlot& slot);
   // What the game's screens may use: the whole canvas, less the band of the banner on screen.
   static Rect ContentRect();
+  // The rect a root canvas lays its screens out in (ContentRect, or the taller one a shrunk
+  // layout starts from), and how a rect laid out there lands in ContentRect.
+  static Rect LayoutRect();
+  static float LayoutScale();
+  static Rect FromLayout(const Rect& laidOut);
+
+  // The tallest band the screens lay out in unshrunk.
+  static constexpr float kTallestStrip = 90;
 };
 
 }  // namespace engine

@@ -11,13 +11,26 @@
 namespace engine {
 
 Rect RectTransform::CanvasRect() const {
+  bool onCanvas = false;
+  const Rect laidOut = LaidOut(onCanvas);
+  return onCanvas ? BannerBand::FromLayout(laidOut) : laidOut;
+}
+
+float RectTransform::LayoutScale() const {
+  bool onCanvas = false;
+  LaidOut(onCanvas);
+  return onCanvas ? BannerBand::LayoutScale() : 1;
+}
+
+Rect RectTransform::LaidOut(bool& onCanvas) const {
   Rect parent{0, 0, kCanvasWidth, kCanvasHeight};
   GameObject* up = gameObject().parent();
   if (RectTransform* rt = up ? up->GetComponentInParent<RectTransform>() : nullptr) {
-    parent = rt->CanvasRect();
+    parent = rt->LaidOut(onCanvas);
   } else if (gameObject().GetComponent<Canvas>()) {
     // A root canvas covers what the ad banner leaves of the canvas; its screens follow it.
-    return BannerBand::ContentRect();
+    onCanvas = true;
+    return BannerBand::LayoutRect();
   }
   const float cx = parent.x + anchor.x * parent.width + anchoredPosition.x;
   const float cy = parent.y + anchor.y * parent.height + anchoredPosition.y;

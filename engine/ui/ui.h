@@ -47,9 +47,17 @@ class RectTransform : public Component {
   // says: a screen on a canvas that the ad banner has narrowed.
   bool fillsParent = false;
   Rect CanvasRect() const;  // in canvas units, origin top left
+  // How much smaller than its own size the element shows: below 1 only on a screen that a tall
+  // ad banner shrinks (banner_band.h). Texts scale their letters by it.
+  float LayoutScale() const;
   // True when this element or one it sits on is shrunk to scale 0 on an axis: nothing of it
   // shows and nothing of it catches the pointer (a panel hidden by shrinking takes its content).
   bool collapsed() const;
+
+ private:
+  // The rect as laid out, before a tall banner's shrinking; `onCanvas` tells whether it sits on
+  // a root canvas (the only screens the banner moves).
+  Rect LaidOut(bool& onCanvas) const;
 };
 
 // Root of a UI tree; sortOrder decides which canvas paints on top. A root canvas covers the

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -35,6 +37,8 @@ struct ScreenCase {
   std::vector<const char*> presses;  // how a player gets there
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<ScreenCase>& Screens() {
   static const std::vector<ScreenCase> screens = {
       {"MainMenu", "MainMenu", {}},
@@ -57,7 +61,8 @@ const std::vector<ScreenCase>& Screens() {
 const BannerPlace kPlaces[] = {BannerPlace::TopLeft,    BannerPlace::Top,    BannerPlace::TopRight,
                                BannerPlace::BottomLeft, BannerPlace::Bottom, BannerPlace::BottomRight};
 
-class BannerBandTest : public SceneTest, public ::testing::WithParamInterface<ScreenCase> {
+class BannerBandTest : public SceneTest,
+                       public ::testing::WithParamInterface<std::tuple<ScreenCase, BannerSizeClass>> {
  protected:
   BannerBandTest() { AdStage::Reset(); }
   ~BannerBandTest() override { AdStage::Reset(); }
@@ -95,7 +100,8 @@ class BannerBandTest : public SceneTest, public ::testing::WithParamInterface<Sc
 };
 
 TEST_P(BannerBandTest, NothingThePlayerReadsOrPressesSitsUnderTheBanner) {
-  const ScreenCase& c = GetParam();
+  const ScreenCase& c = std::get<0>(GetParam());
+  const BannerSizeClass size = std::get<1>(GetParam());
   Open(c);
   for (const AdNetwork network : sdks::kStandInNetworks) AdStage::HideBanner(network);  // the package's own
   Frames(1);
@@ -103,7 +109,7 @@ TEST_P(BannerBandTest, NothingThePlayerReadsOrPressesSitsUnderTheBanner) {
   ASSERT_FALSE(free.empty());
   for (const BannerPlace place : kPlaces) {
     SCOPED_TRACE(std::string(sdks::ToString(place)));
-    AdStage::ShowBanner(AdNetwork::ADMOB, place, BannerSizeClass::Banner);
+    AdStage::ShowBanner(AdNetwork::ADMOB, place, size);
     Frames(1);
     ASSERT_TRUE(engine::BannerBand::Current());
     const Rect band = engine::BannerBand::BandRect(*engine::BannerBand::Current());
@@ -125,8 +131,15 @@ TEST_P(BannerBandTest, NothingThePlayerReadsOrPressesSitsUnderTheBanner) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, BannerBandTest, ::testing::ValuesIn(Screens()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryScreen, BannerBandTest,
+                         ::testing::Combine(::testing::ValuesIn(Screens()),
+                                            ::testing::Values(BannerSizeClass::Banner, BannerSizeClass::MediumRectangle,
+                                                              BannerSizeClass::IABBanner, BannerSizeClass::Leaderboard,
+                                                              BannerSizeClass::SmartBanner)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::string(sdks::ToString(std::get<1>(info.param)));
+                         });
 
 // The shop holds two rows of cards, the characters over the weapons: the banner's band, at the
 // top or the bottom, takes height from the screen but never pushes one row over the other
@@ -181,8 +194,28 @@ TEST(BannerBandGeometryTest, TheBandTakesTheEdgeAndTheScreensTheRest) {
   EXPECT_FLOAT_EQ(engine::BannerBand::ContentRect().height, 630);
   EXPECT_FLOAT_EQ(engine::BannerBand::BannerRect(bottom).width, 1280) << "a width of 0 spans the canvas";
   EXPECT_FLOAT_EQ(engine::BannerBand::BannerRect(bottom).y, 630);
+  EXPECT_FLOAT_EQ(engine::BannerBand::LayoutScale(), 1) << "a strip banner only narrows the screens";
   engine::BannerBand::Set(std::nullopt);
   EXPECT_FLOAT_EQ(engine::BannerBand::ContentRect().height, 720);
+}
+
+TEST(BannerBandGeometryTest, UnderATallBannerTheScreensAreLaidOutAsUnderAStripAndShrunkIntoTheRest) {
+  for (const engine::BandEdge edge : {engine::BandEdge::Top, engine::BandEdge::Bottom}) {
+    engine::BannerBand::Set(engine::BannerSlot{edge, engine::BandAlign::Centre, 300, 250});
+    const Rect content = engine::BannerBand::ContentRect();
+    const Rect layout = engine::BannerBand::LayoutRect();
+    EXPECT_FLOAT_EQ(content.height, 470);
+    EXPECT_FLOAT_EQ(layout.height, 720 - engine::BannerBand::kTallestStrip);
+    EXPECT_FLOAT_EQ(engine::BannerBand::LayoutScale(), 470.0f / 630.0f);
+    // The whole layout lands on the whole height that is left, centred across.
+    const Rect shown = engine::BannerBand::FromLayout(layout);
+    EXPECT_FLOAT_EQ(shown.y, content.y);
+    EXPECT_FLOAT_EQ(shown.height, content.height);
+    EXPECT_FLOAT_EQ(shown.x + shown.width / 2, 640);
+    EXPECT_FLOAT_EQ(shown.width, 1280 * 470.0f / 630.0f);
+  }
+  engine::BannerBand::Set(std::nullopt);
+  EXPECT_FLOAT_EQ(engine::BannerBand::LayoutScale(), 1);
 }
 
 }  // namespace
