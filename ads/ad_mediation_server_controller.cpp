@@ -5,13 +5,13 @@
 
 #include "ads/kavo_ads_manager.h"
 #include "ads/kavo_constants.h"
-#include "ads/kavo_logs_manager.h"
 #include "ads/kavo_utils.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/core/game_object.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_request.h"
+#include "package/kavo_logs_manager.h"
 
 namespace kavo {
 

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "ads/kavo_constants.h"
-#include "ads/kavo_logs_manager.h"
-#include "ads/kavo_scene_lookup.h"
 #include "engine/core/game_object.h"
 #include "engine/resources/resources.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
 #include "native/kavo_native_alert.h"
+#include "package/kavo_logs_manager.h"
+#include "package/kavo_scene_lookup.h"
 
 namespace kavo {
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytic_constants.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "engine/app/application.h"
@@ -10,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_request.h"
+#include "package/kavo_logs_manager.h"
 
 namespace kavo {
 

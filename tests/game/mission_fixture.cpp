@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
@@ -19,6 +18,7 @@
 #include "game/pause.h"
 #include "kits/car/car_controller.h"
 #include "menus/level_controller.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/analytics_journal.h"
 
 namespace rescue::testing {
