@@ -64,8 +64,6 @@ class AdNetwork {
   virtual bool Show(AdKind kind) = 0;
   // An ad of `kind` is loaded and could be shown now.
   virtual bool Ready(AdKind kind) const = 0;
-  // True while a rewarded video this adapter showed may still pay its reward.
-  virtual bool RewardPending() const { return false; }
 
   // The game's banner operations; only a network whose banner the game controls answers them.
   virtual void ShowBanner() {}

@@ -39,10 +39,6 @@ bool AdmobNetwork::Ready(AdKind kind) const {
   return rewardedAd_ && rewardedAd_->IsLoaded();
 }
 
-bool AdmobNetwork::RewardPending() const {
-  return rewardedVideo_ && rewardedVideo_->shown && !rewardedVideo_->failed && !rewardedVideo_->paid;
-}
-
 void AdmobNetwork::ShowBanner() {
   if (bannerView_) bannerView_->Show();
 }

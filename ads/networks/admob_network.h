@@ -20,7 +20,6 @@ class AdmobNetwork : public AdNetwork {
   void Load(AdKind kind) override;
   bool Show(AdKind kind) override;
   bool Ready(AdKind kind) const override;
-  bool RewardPending() const override;
   void ShowBanner() override;
   void HideBanner() override;
   void DestroyBanner() override;

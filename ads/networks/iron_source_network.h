@@ -23,7 +23,6 @@ class IronSourceNetwork : public AdNetwork {
   void Load(AdKind kind) override;
   bool Show(AdKind kind) override;
   bool Ready(AdKind kind) const override;
-  bool RewardPending() const override { return rewardedShowOpen_; }
   void HideBannerForHouseAd() override;
   void ShowBannerAfterHouseAd() override;
   void Shutdown() override;

@@ -23,7 +23,6 @@ class PlinthNetwork : public AdNetwork, public sdks::plinth::IPlinthAdsListener 
   void Load(AdKind kind) override;
   bool Show(AdKind kind) override;
   bool Ready(AdKind kind) const override;
-  bool RewardPending() const override { return rewardedShowOpen_; }
   void Shutdown() override;
 
   void intializePlinthAds();
