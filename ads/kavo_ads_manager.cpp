@@ -9,8 +9,8 @@
 #include "engine/resources/resources.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
-#include "native/kavo_native_alert.h"
 #include "package/kavo_logs_manager.h"
+#include "package/kavo_native_alert.h"
 #include "package/kavo_scene_lookup.h"
 
 namespace kavo {
