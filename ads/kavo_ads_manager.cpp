@@ -170,7 +170,7 @@ void KavoAdsManager::Dispatch(AdKind kind, PlaceholderName placeholderName) {
     }
     Trace(caller + "Adnetwork " + name + " Found");
     if (adapter->Show(kind)) {
-      StartReload(kind, network);
+      if (adapter->ReloadsAfterShow(kind)) StartReload(kind, network);
       return;
     }
   }

@@ -59,6 +59,9 @@ class AdNetwork {
   // Loads the next ad of `kind` (the reload after a show); some networks load by themselves and
   // do nothing here.
   virtual void Load(AdKind kind) = 0;
+  // Whether a show of `kind` is followed by the manager's reload routine; false for a network
+  // that manages its own content.
+  virtual bool ReloadsAfterShow(AdKind) const { return true; }
   // Puts an ad of `kind` on screen; true exactly when it did. A network that cannot show logs why
   // (where it has a line for it) and returns false.
   virtual bool Show(AdKind kind) = 0;

@@ -21,6 +21,7 @@ class KavoAdsNetwork : public AdNetwork {
   void Initialise() override { intializeKavoVrossPromotion(); }
   bool Serves(AdKind kind) const override { return kind == AdKind::Interstitial; }
   void Load(AdKind) override {}
+  bool ReloadsAfterShow(AdKind) const override { return false; }
   bool Show(AdKind kind) override { return kind == AdKind::Interstitial && ShowKavoAdsInterstitial(); }
   bool Ready(AdKind kind) const override;
   void Shutdown() override;
