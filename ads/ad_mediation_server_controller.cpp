@@ -5,9 +5,9 @@
 
 #include "ads/kavo_ads_manager.h"
 #include "ads/kavo_constants.h"
-#include "ads/kavo_logs_manager.h"
 #include "ads/kavo_utils.h"
 #include "engine/app/log.h"
+#include "package/kavo_logs_manager.h"
 
 namespace kavo {
 

@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "ads/kavo_constants.h"
-#include "ads/kavo_logs_manager.h"
-#include "ads/kavo_scene_lookup.h"
+#include "ads/networks/network_table.h"
 #include "engine/core/game_object.h"
 #include "engine/resources/resources.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
-#include "native/kavo_native_alert.h"
+#include "package/kavo_logs_manager.h"
+#include "package/kavo_native_alert.h"
+#include "package/kavo_scene_lookup.h"
 
 namespace kavo {
 
@@ -24,6 +25,11 @@ const std::vector<PlaceHolder>* RewardedList(const std::optional<KavoAdType>& ty
   return type ? &type->_kavoRewardedMediation._placeHolder : nullptr;
 }
 }  // namespace
+
+KavoAdsManager::KavoAdsManager() : networks_(MakeAdNetworks(*this)) {}
+
+// The adapters go before the component's object does, so none outlives its host.
+KavoAdsManager::~KavoAdsManager() = default;
 
 KavoAdsManager* KavoAdsManager::Instance() { return detail::RecordedOrFound(gInstance); }
 
@@ -55,7 +61,10 @@ void KavoAdsManager::Start() {
   AdMediationServerController::Instance().DownloadAdsData(this);
 }
 
-void KavoAdsManager::OnDestroy() { UnsubscribeEverything(); }
+void KavoAdsManager::OnDestroy() {
+  for (const auto& network : networks_) network->Shutdown();
+  OnDisable();
+}
 
 std::shared_ptr<engine::WebRequest> KavoAdsManager::GetAdsJson(std::shared_ptr<engine::WebRequest> www) {
   www->SendAndWait(engine::WebSettings::blockingTimeoutSeconds);
@@ -99,51 +108,7 @@ void KavoAdsManager::TraceError(std::string_view message) {
 
 void KavoAdsManager::ShowInterstitial(PlaceholderName placeholderName) {
   if (!ShouldProceedForAds()) return;
-  const std::string place = ToString(placeholderName);
-  const PlaceHolder* entry = FindPlaceholder(InterstitialList(_kavoAdType), placeholderName);
-  if (!entry) {
-    Trace("ShowInterstitial(): PlaceholderName " + place + " Not Found Write in Json Server File or in Code");
-    return;
-  }
-  Trace("ShowInterstitial(): PlaceholderName " + place + " Found");
-  // A copy: an adapter's show may deliver notifications that replace the configuration.
-  const std::vector<AdNetworkName> networks = entry->_adNetworkName;
-  for (AdNetworkName network : networks) {
-    const std::string name = ToString(network);
-    switch (network) {
-      case AdNetworkName::ADMOB:
-        Trace("ShowInterstitial(): Adnetwork " + name + " Found");
-        if (showAdmobInterstitial()) {
-          StartRoutine(RequestInterstitialCR(network));
-          return;
-        }
-        break;
-      case AdNetworkName::PLINTH:
-        Trace("ShowInterstitial(): Adnetwork " + name + " Found");
-        if (ShowPlinthInterstitial()) {
-          StartRoutine(RequestInterstitialCR(network));
-          return;
-        }
-        break;
-      case AdNetworkName::KAVOADS:
-        // The cross promotion loads its own content: no reload.
-        Trace("ShowInterstitial(): Adnetwork " + name + " Found");
-        if (ShowKavoAdsInterstitial()) return;
-        break;
-      case AdNetworkName::IRONSOURCE:
-        Trace("ShowInterstitial(): Adnetwork " + name + " Found");
-        if (ShowISInterstitial()) {
-          StartRoutine(RequestInterstitialCR(network));
-          return;
-        }
-        break;
-      case AdNetworkName::FACEBOOK:
-        break;
-      default:
-        Trace("ShowInterstitial(): Adnetwork " + name + " Not Found Write in Json Server File or in Code");
-        break;
-    }
-  }
+  Dispatch(AdKind::Interstitial, placeholderName);
 }
 
 void KavoAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete rewardedcallback) {
@@ -157,14 +122,14 @@ void KavoAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, OnReward
       for (const auto& root : active->roots())
         if (!root->pendingDestroy()) screen.emplace_back(root.get());
   StoreRewardedCallback(std::move(rewardedcallback), std::move(screen));
-  DispatchRewarded(placeholderName);
+  Dispatch(AdKind::Rewarded, placeholderName);
 }
 
 void KavoAdsManager::ShowRewardedVideo(PlaceholderName placeholderName, const engine::Component& owner,
                                        OnRewardedComplete rewardedcallback) {
   if (!ShouldProceedForAds()) return;
   StoreRewardedCallback(std::move(rewardedcallback), {engine::Ref<engine::Object>(const_cast<engine::Component*>(&owner))});
-  DispatchRewarded(placeholderName);
+  Dispatch(AdKind::Rewarded, placeholderName);
 }
 
 void KavoAdsManager::StoreRewardedCallback(OnRewardedComplete callback, std::vector<engine::Ref<engine::Object>> owners) {
@@ -179,48 +144,60 @@ bool KavoAdsManager::RewardOwnerGone() const {
   return true;
 }
 
-void KavoAdsManager::DispatchRewarded(PlaceholderName placeholderName) {
+void KavoAdsManager::Dispatch(AdKind kind, PlaceholderName placeholderName) {
+  // The two walks differ in two points: a network without an adapter for the kind is passed by
+  // for an interstitial but ends a rewarded request, and only a rewarded request that used up
+  // its list tells the player.
+  const bool rewarded = kind == AdKind::Rewarded;
+  const std::string caller = rewarded ? "ShowRewardedVideo(): " : "ShowInterstitial(): ";
   const std::string place = ToString(placeholderName);
-  const PlaceHolder* entry = FindPlaceholder(RewardedList(_kavoAdType), placeholderName);
+  const PlaceHolder* entry = FindPlaceholder(rewarded ? RewardedList(_kavoAdType) : InterstitialList(_kavoAdType), placeholderName);
   if (!entry) {
-    Trace("ShowRewardedVideo(): PlaceholderName " + place + " Not Found Write in Json Server File or in Code");
+    Trace(caller + "PlaceholderName " + place + " Not Found Write in Json Server File or in Code");
     return;
   }
-  Trace("ShowRewardedVideo(): PlaceholderName " + place + " Found");
+  Trace(caller + "PlaceholderName " + place + " Found");
+  // A copy: an adapter's show may deliver notifications that replace the configuration.
   const std::vector<AdNetworkName> networks = entry->_adNetworkName;
   for (AdNetworkName network : networks) {
+    if (PassedOverSilently(network)) continue;
     const std::string name = ToString(network);
-    switch (network) {
-      case AdNetworkName::ADMOB:
-        Trace("ShowRewardedVideo(): Adnetwork " + name + " Found");
-        if (showAdmobRewardedAds()) {
-          StartRoutine(RequestRewardedCR(network));
-          return;
-        }
-        break;
-      case AdNetworkName::PLINTH:
-        Trace("ShowRewardedVideo(): Adnetwork " + name + " Found");
-        if (ShowPlinthRewardedAds()) {
-          StartRoutine(RequestRewardedCR(network));
-          return;
-        }
-        break;
-      case AdNetworkName::IRONSOURCE:
-        Trace("ShowRewardedVideo(): Adnetwork " + name + " Found");
-        if (ShowISRewarded()) {
-          StartRoutine(RequestRewardedCR(network));
-          return;
-        }
-        break;
-      case AdNetworkName::FACEBOOK:
-        break;
-      default:
-        // No rewarded adapter: the request ends here, without trying further or alerting.
-        Trace("ShowRewardedVideo(): Adnetwork " + name + " Not Found Write in Json Server File or in Code");
-        return;
+    AdNetwork* adapter = Network(network);
+    if (!adapter || !adapter->Serves(kind)) {
+      Trace(caller + "Adnetwork " + name + " Not Found Write in Json Server File or in Code");
+      if (rewarded) return;
+      continue;
+    }
+    Trace(caller + "Adnetwork " + name + " Found");
+    if (adapter->Show(kind)) {
+      if (adapter->ReloadsAfterShow(kind)) StartReload(kind, network);
+      return;
     }
   }
-  NativeAlert::Show(kRewardedUnavailable);
+  if (rewarded) NativeAlert::Show(kRewardedUnavailable);
+}
+
+void KavoAdsManager::StartReload(AdKind kind, AdNetworkName network) {
+  StartRoutine(kind == AdKind::Interstitial ? RequestInterstitialCR(network) : RequestRewardedCR(network));
+}
+
+engine::Routine KavoAdsManager::Reload(AdKind kind, AdNetworkName adNetworkName) {
+  co_await engine::Seconds(1.0);
+  if (AdNetwork* adapter = Network(adNetworkName); adapter && adapter->Serves(kind)) adapter->Load(kind);
+}
+
+engine::Routine KavoAdsManager::RequestInterstitialCR(AdNetworkName adNetworkName) {
+  return Reload(AdKind::Interstitial, adNetworkName);
+}
+
+engine::Routine KavoAdsManager::RequestRewardedCR(AdNetworkName adNetworkName) {
+  return Reload(AdKind::Rewarded, adNetworkName);
+}
+
+AdNetwork* KavoAdsManager::Network(AdNetworkName network) const {
+  for (const auto& adapter : networks_)
+    if (adapter->name() == network) return adapter.get();
+  return nullptr;
 }
 
 void KavoAdsManager::ReportReward() {
@@ -243,18 +220,30 @@ void KavoAdsManager::ReportReward() {
 void KavoAdsManager::showBanner() {
   if (!ShouldProceedForAds()) return;
   _isDevBannerHide = false;
-  if (bannerView) bannerView->Show();
+  for (const auto& network : networks_) network->ShowBanner();
 }
 
 void KavoAdsManager::hideBanner() {
   if (!ShouldProceedForAds()) return;
   _isDevBannerHide = true;
-  if (bannerView) bannerView->Hide();
+  for (const auto& network : networks_) network->HideBanner();
 }
 
 void KavoAdsManager::destroyBanner() {
   if (!ShouldProceedForAds()) return;
-  if (bannerView) bannerView->Destroy();
+  for (const auto& network : networks_) network->DestroyBanner();
+}
+
+void KavoAdsManager::HideBannersForHouseAd() {
+  for (const auto& network : networks_) network->HideBannerForHouseAd();
+}
+
+void KavoAdsManager::ShowBannersAfterHouseAd() {
+  for (const auto& network : networks_) network->ShowBannerAfterHouseAd();
+}
+
+KavoBannerMediation KavoAdsManager::bannerRecord() const {
+  return _kavoAdType ? _kavoAdType->_kavoBannerMediation : KavoBannerMediation{};
 }
 
 }  // namespace kavo

@@ -5,11 +5,46 @@
 //
 // Its life: created -> claims the single instance and puts the mediation request in flight;
 // active -> subscribed to the configuration event; first frame -> the document is fetched and
-// applied (ad_mediation_server_controller.h), and a complete one initialises the networks
-// (kavo_ads_manager_startup.cpp). Dispatch is in kavo_ads_manager.cpp, the network adapters
-// and their handlers in kavo_ads_manager_adapters.cpp.
+// applied (ad_mediation_server_controller.h), and a complete one sets up every network of the
+// table (kavo_ads_manager_startup.cpp). Dispatch is in kavo_ads_manager.cpp. Each network is an
+// adapter in ads/networks/ that owns its SDK objects and its loaded / shown / paid bookkeeping;
+// the manager owns the adapters and the stored reward callback, and is the adapters' host.
+//
+// Log lines. Every line is written through the log gate on behalf of the manager, so it reads
+// "KavoLogsManager: KavoAdsManager: " + the text. These texts are the package's contract, kept
+// exactly (spelling included) and in their order, since makers and scenarios match them:
+//   "Ads are disabled From Server"; "jsonString: " + the built-in document;
+//   dispatch: "ShowInterstitial(): " / "ShowRewardedVideo(): " + "PlaceholderName <P> Found",
+//     "PlaceholderName <P> Not Found Write in Json Server File or in Code", "Adnetwork <N> Found",
+//     "Adnetwork <N> Not Found Write in Json Server File or in Code";
+//   start-up: "Admob App Id empty", "Banner Ad Disbale", "Admob Banner Ad not at No.1 in list",
+//     "AdmobBanner Id empty", "AdmobInterstitial ID Empty", "Admob Rewarded ID Empty",
+//     "Plinth Ads ID Empty", "Iron Source App Id empty", "Iron Source Banner ad not at No.1 in list";
+//   AdMob: "AdmobRewarded ID Empty", "HandleRewardedAdLoaded event received",
+//     "HandleRewardedAdFailedToLoad event received with message: " + message,
+//     "HandleRewardedAdOpening event received",
+//     "HandleRewardedAdFailedToShow event received with message: " + message,
+//     "HandleRewardedAdRewarded event received for " + amount + " " + type,
+//     "HandleRewardedAdClosed event received";
+//   PLINTH: "Plinth Ad not available", "Plinth Rewarded Ad not available",
+//     "Plinth ads: OnPlinthAdsReady " + placement, "Plinth Ads: OnPlinthAdsDidFinish() " +
+//     placement + result, "Plinth ads: OnPlinthAdsDidError " + message (error level);
+//   IronSource: "Iron source Interstitial Ad Not Ready. Requesting again ...",
+//     "Iron Spurce Rewarded Not available. Requesting again....", "iron Source: BannerAdLoadedEvent",
+//     "iron Source: BannerAdLoadFailedEvent: " + description, "Iron source Interstitial Ad Loaded!!",
+//     "Iron Source Interstitial Ad Load Failed With Error: " + description,
+//     "Iron Source Rewarded Availability Status Changed: " + "True" / "False",
+//     "Iron Source Rewarded Complete", "Iron Source Rewarded Failed with Error: " + description;
+//   house ads: "KavoAd Ad not available", "_onAdLoaded: " + type;
+//   and the native alert kRewardedUnavailable (written by the alert, not the gate).
+// Our own diagnostics, which say why a reward was not paid; nothing outside matches them:
+//   "Reward ignored: this video has paid already", "Reward ignored: this video was not shown",
+//   "Reward ignored: no rewarded video of the mediation is waiting for one",
+//   "Rewarded callback not called: whoever asked for the video is gone",
+//   "OnRewardedComplete threw" (+ ": " + what), at error level.
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,11 +55,14 @@
 #include "ads/ad_mediation_server_controller.h"
 #include "ads/kavo_ad_types.h"
 #include "ads/kavo_mediation_records.h"
+#include "ads/networks/ad_network.h"
+#include "ads/networks/admob_network.h"
+#include "ads/networks/iron_source_network.h"
+#include "ads/networks/kavo_ads_network.h"
+#include "ads/networks/plinth_network.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/routine/routine.h"
-#include "sdks/admob_ads.h"
-#include "sdks/plinth_ads.h"
 
 namespace engine {
 class WebRequest;
@@ -36,13 +74,17 @@ namespace kavo {
 // KavoAdsManager::kRewardComplete.
 using OnRewardedComplete = std::function<void(std::string adState, std::string adTag)>;
 
-class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAdsListener {
+class KavoAdsManager : public engine::Component, public AdNetworkHost {
  public:
   static constexpr std::string_view kRewardComplete = "incentivized_result_complete";
   static constexpr std::string_view kRewardTag = "Kavo_rewardedReceiveReward";
   static constexpr std::string_view kRewardedUnavailable = "Rewarded video not available, Try again later.";
   // How many of the manager's latest lines the mediation debugger sees.
   static constexpr std::size_t kRecentLines = 20;
+
+  // Builds one adapter per entry of the network table; none is set up before the configuration.
+  KavoAdsManager();
+  ~KavoAdsManager() override;
 
   // Set with the scene; the configuration replaces them on the manager's first frame.
   bool _AllEnabled = false;
@@ -67,7 +109,7 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void OnDestroy() override;
 
   // True when ads are on; otherwise logs "Ads are disabled From Server".
-  bool ShouldProceedForAds();
+  bool ShouldProceedForAds() override;
 
   // ---- what game code calls ----
   // Asks for one full-screen ad at the placeholder. Never blocks, reports nothing back.
@@ -81,18 +123,19 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void ShowRewardedVideo(PlaceholderName placeholderName, OnRewardedComplete rewardedcallback);
   void ShowRewardedVideo(PlaceholderName placeholderName, const engine::Component& owner,
                          OnRewardedComplete rewardedcallback);
+  // The banner operations reach the networks whose banner the game controls (AdMob's).
   void showBanner();
   void hideBanner();
   void destroyBanner();
 
   // Hands the reward to the stored callback with (kRewardComplete, kRewardTag); nothing happens
   // when none is stored or its owner is gone. The callback stays stored afterwards.
-  void ReportReward();
+  void ReportReward() override;
 
   // True while game code has asked the banner to be hidden.
-  bool isDevBannerHide() const { return _isDevBannerHide; }
+  bool isDevBannerHide() const override { return _isDevBannerHide; }
 
-  // ---- the configuration (Part of the start-up; public for the controller and tests) ----
+  // ---- the configuration: the controller's steps of the start-up (public for it and tests) ----
   // Sends `www` (unless it is in flight already) and holds the frame until it is done, bounded
   // by the web settings' blocking timeout (counted from a prefetch of the same address, if the
   // request took one over). Returns the same request.
@@ -104,7 +147,9 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void AdMediationServerController_onPopulateKavoAdsParmsCallback();
 
   // ---- network initialisation (kavo_ads_manager_startup.cpp) ----
+  // With ads on, sets up every network of the table, in table order.
   void IntializeAdnetworks();
+  // The networks' own set-up steps, each forwarded to its adapter.
   void initializeAdmob();
   void intializeAdmobAppID();
   void intializeAdmobBanner();
@@ -117,35 +162,53 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void IntializeISInterstitial();
   void IntializeISRewarded();
 
-  // ---- PLINTH listener ----
-  void OnPlinthAdsReady(std::string placementId) override;
-  void OnPlinthAdsDidError(std::string message) override;
-  void OnPlinthAdsDidStart(std::string placementId) override;
-  void OnPlinthAdsDidFinish(std::string placementId, sdks::plinth::ShowResult showResult) override;
+  // The adapter of `network` when the table has one; null otherwise.
+  AdNetwork* Network(AdNetworkName network) const;
 
   // ---- read-only views for the mediation debugger ----
   MediationSource documentSource() const { return documentSource_; }
   const std::deque<std::string>& recentLines() const { return recentLines_; }
-  const sdks::admob::BannerView* admobBanner() const { return bannerView.get(); }
-  const sdks::admob::InterstitialAd* admobInterstitial() const { return AM_Interstitial.get(); }
-  const sdks::admob::RewardedAd* admobRewarded() const { return AM_rewardedAd.get(); }
-  bool crossPromotionSubscribed() const { return crossPromoSubscribed_; }
-  bool ironSourceBannerRequested() const { return isBannerRequested_; }
+  const sdks::admob::BannerView* admobBanner() const { return Adapter<AdmobNetwork>().bannerView(); }
+  const sdks::admob::InterstitialAd* admobInterstitial() const { return Adapter<AdmobNetwork>().interstitial(); }
+  const sdks::admob::RewardedAd* admobRewarded() const { return Adapter<AdmobNetwork>().rewardedAd(); }
+  bool crossPromotionSubscribed() const { return Adapter<KavoAdsNetwork>().subscribed(); }
+  bool ironSourceBannerRequested() const { return Adapter<IronSourceNetwork>().bannerRequested(); }
 
  private:
   friend class AdMediationServerController;
 
+  // ---- what the adapters may ask (AdNetworkHost) ----
+  void Trace(std::string_view message) override;
+  void TraceError(std::string_view message) override;
+  KavoAdNetworkIDS& networkIds() override { return _kavoAdNetworkIDS; }
+  bool testMode() const override { return _TestMode; }
+  KavoBannerMediation bannerRecord() const override;
+  bool HasRewardedCallback() const override { return static_cast<bool>(tmpOnRewardedComplete); }
+  void StartReload(AdKind kind, AdNetworkName network) override;
+  void HideBannersForHouseAd() override;
+  void ShowBannersAfterHouseAd() override;
+  engine::Ref<engine::Object> lifeGuard() override { return engine::Ref<engine::Object>(this); }
+
+  // The adapter of type T, which the table always holds.
+  template <typename T>
+  T& Adapter() const {
+    for (const auto& network : networks_)
+      if (auto* adapter = dynamic_cast<T*>(network.get())) return *adapter;
+    std::terminate();  // the table lost an entry that the named forwards need
+  }
+
   const PlaceHolder* FindPlaceholder(const std::vector<PlaceHolder>* list, PlaceholderName name) const;
-  // A line through the log gate on behalf of the manager, kept for the debugger.
-  void Trace(std::string_view message);
-  void TraceError(std::string_view message);
-  // The three steps every adapter that grants a reward takes after its own line.
-  void GrantReward();
   void StoreRewardedCallback(OnRewardedComplete callback, std::vector<engine::Ref<engine::Object>> owners);
   bool RewardOwnerGone() const;
-  void DispatchRewarded(PlaceholderName placeholderName);
+  // Walks the placeholder's networks for `kind` in priority order until one shows.
+  void Dispatch(AdKind kind, PlaceholderName placeholderName);
+  // The shown network's next ad is loaded one second of game time after the show.
+  engine::Routine Reload(AdKind kind, AdNetworkName adNetworkName);
+  engine::Routine RequestInterstitialCR(AdNetworkName adNetworkName);
+  engine::Routine RequestRewardedCR(AdNetworkName adNetworkName);
 
-  // ---- network adapters (kavo_ads_manager_adapters.cpp): true exactly when an ad went on screen
+  // ---- the networks' named operations and handlers, each forwarded to its adapter
+  // (kavo_ads_manager_adapters.cpp); the show operations are true exactly when an ad went on screen
   bool showAdmobInterstitial();
   bool ShowPlinthInterstitial();
   bool ShowKavoAdsInterstitial();
@@ -159,17 +222,8 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void RequestISInterstitial();
   void RequestISRewarded();
   void RequestPlinthRewardedAds();
-  // The shown network's next ad is loaded one second of game time after the show.
-  engine::Routine RequestInterstitialCR(AdNetworkName adNetworkName);
-  engine::Routine RequestRewardedCR(AdNetworkName adNetworkName);
 
-  // One AdMob rewarded ad as the handlers see it: one payout per shown video.
-  struct RewardedVideo {
-    bool shown = false;   // the adapter put it on screen
-    bool failed = false;  // the network reported that it failed to show
-    bool paid = false;    // its reward went to the callback
-  };
-  // AdMob rewarded-ad handlers; `video` is the ad they were subscribed to.
+  using RewardedVideo = AdmobNetwork::RewardedVideo;
   void HandleRewardedAdLoaded();
   void HandleRewardedAdFailedToLoad(const sdks::admob::AdErrorEventArgs& args);
   void HandleRewardedAdOpening();
@@ -177,7 +231,6 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void HandleUserEarnedReward(RewardedVideo& video, const sdks::admob::Reward& args);
   void HandleRewardedAdClosed(RewardedVideo& video);
 
-  // IronSource handlers.
   void IronSourceEvents_onBannerAdLoadedEvent();
   void IronSourceEvents_onBannerAdLoadFailedEvent(const std::string& description);
   void IronSourceEvents_onInterstitialAdReadyEvent();
@@ -186,20 +239,12 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   void IronSourceEvents_onRewardedVideoAdRewardedEvent();
   void IronSourceEvents_onRewardedVideoAdShowFailedEvent(const std::string& description);
 
-  // Cross-promotion handlers.
   void CrossPromoInterstitial__onAdLoaded(const std::string& type);
   void CrossPromoInterstitial__onAdOpening(const std::string& type);
   void CrossPromoInterstitial__onAdClosed(const std::string& type);
 
-  void UnsubscribeEverything();
-
   bool _isDevBannerHide = false;
   OnRewardedComplete tmpOnRewardedComplete;
-  std::string PlinthAdRewardPlacement = "rewardedVideo";
-  std::string PlinthAdVideoPlacement = "video";
-  std::shared_ptr<sdks::admob::BannerView> bannerView;
-  std::shared_ptr<sdks::admob::InterstitialAd> AM_Interstitial;
-  std::shared_ptr<sdks::admob::RewardedAd> AM_rewardedAd;
 
   bool duplicate_ = false;  // lost the single-instance claim; takes no further part
   MediationSource documentSource_ = MediationSource::None;
@@ -207,16 +252,9 @@ class KavoAdsManager : public engine::Component, public sdks::plinth::IPlinthAds
   // Whose reward the stored callback is: the requesting component, or the root objects of the
   // requesting scene (gone once all of them are); empty for no guard.
   std::vector<engine::Ref<engine::Object>> rewardOwners_;
-  // One payout per shown video: AdMob per ad object; PLINTH and IronSource: the latest rewarded
-  // show, until it has paid or ended.
-  std::shared_ptr<RewardedVideo> admobRewardedVideo_;
-  bool plinthRewardedShowOpen_ = false;
-  bool isRewardedShowOpen_ = false;
-  bool plinthListening_ = false;
-  bool crossPromoSubscribed_ = false;
-  bool isBannerRequested_ = false;
+  // One adapter per network of the table, in table order.
+  std::vector<std::unique_ptr<AdNetwork>> networks_;
   sdks::Event<>::Token configurationToken_ = 0;
-  std::vector<std::function<void()>> unsubscribers_;
 };
 
 }  // namespace kavo

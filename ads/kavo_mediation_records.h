@@ -1,6 +1,6 @@
 #pragma once
-// The plain records the mediation and analytics documents are read into. The manager owns them;
-// a new configuration replaces them whole and never edits them in place.
+// The plain records the mediation document is read into. The manager owns them; a new
+// configuration replaces them whole and never edits them in place.
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,12 +49,6 @@ struct KavoAdNetworkIDS {
   std::optional<std::string> _fbInterID;
   std::optional<std::string> _fbRewardedID;
   std::optional<std::string> _ISAPPID;
-};
-
-// The analytics networks' ids; OneSignal's is kept and used by nothing.
-struct KavoAdAnalyticsIDS {
-  std::optional<std::string> _FlurryID;
-  std::optional<std::string> _OneSignalID;
 };
 
 }  // namespace kavo

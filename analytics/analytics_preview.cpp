@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "ads/kavo_logs_manager.h"
-#include "ads/preview_sandbox.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/application.h"
@@ -13,6 +11,8 @@
 #include "engine/json/json_node.h"
 #include "engine/web/config_server.h"
 #include "package/document_download.h"
+#include "package/kavo_logs_manager.h"
+#include "package/preview_sandbox.h"
 #include "sdks/analytics_journal.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"

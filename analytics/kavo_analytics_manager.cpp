@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "ads/kavo_logs_manager.h"
-#include "ads/kavo_scene_lookup.h"
 #include "analytics/kavo_analytic_constants.h"
 #include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
+#include "package/kavo_logs_manager.h"
+#include "package/kavo_scene_lookup.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"
 

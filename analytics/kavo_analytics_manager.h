@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "ads/kavo_mediation_records.h"
 #include "analytics/kavo_analytics_event.h"
+#include "analytics/kavo_analytics_ids.h"
 #include "engine/core/component.h"
 #include "sdks/sdk_event.h"
 

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytic_constants.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "engine/app/log.h"
+#include "package/kavo_logs_manager.h"
 
 namespace kavo {
 

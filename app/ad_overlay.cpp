@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "app/ad_report_text.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/ad_stage.h"
 #include "sdks/native_popup.h"
 

@@ -9,7 +9,6 @@
 
 #include "ads/ad_mediation_server_controller.h"
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "analytics/kavo_analytics_server_controller.h"
 #include "bench/support/large_documents.h"
@@ -18,6 +17,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
 #include "engine/web/config_server.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/ad_stand_ins.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"

@@ -1,12 +1,12 @@
 #include "crosspromo/cross_promo_client_controller.h"
 
-#include "ads/kavo_logs_manager.h"
-#include "ads/kavo_scene_lookup.h"
 #include "analytics/kavo_analytics.h"
 #include "crosspromo/cross_promotion_server_controller.h"
 #include "crosspromo/icon_animation.h"
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
+#include "package/kavo_logs_manager.h"
+#include "package/kavo_scene_lookup.h"
 
 namespace kavo {
 

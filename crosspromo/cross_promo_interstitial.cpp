@@ -1,11 +1,11 @@
 #include "crosspromo/cross_promo_interstitial.h"
 
-#include "ads/kavo_logs_manager.h"
-#include "ads/kavo_scene_lookup.h"
 #include "analytics/kavo_analytics.h"
 #include "crosspromo/cross_promotion_server_controller.h"
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
+#include "package/kavo_logs_manager.h"
+#include "package/kavo_scene_lookup.h"
 #include "sdks/ad_stage.h"
 
 namespace kavo {

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "ads/kavo_logs_manager.h"
-#include "ads/preview_sandbox.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
 #include "engine/web/config_server.h"
+#include "package/kavo_logs_manager.h"
+#include "package/preview_sandbox.h"
 
 namespace kavo {
 

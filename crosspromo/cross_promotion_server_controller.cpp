@@ -3,14 +3,14 @@
 #include <cmath>
 #include <utility>
 
-#include "ads/kavo_logs_manager.h"
-#include "crosspromo/package_identifier.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/render/picture_loading.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_request.h"
 #include "engine/web/web_settings.h"
+#include "package/kavo_logs_manager.h"
+#include "package/package_identifier.h"
 
 namespace kavo {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "crosspromo/package_identifier.h"
 #include "engine/json/json_node.h"
 #include "engine/render/picture_loading.h"
+#include "package/package_identifier.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

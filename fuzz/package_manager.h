@@ -3,9 +3,9 @@
 // object (with the log gate on) for the whole fuzzing run, switched off so that it sends no
 // start-up download; every configuration-server request is offline. Each input resets the
 // manager's own values before it applies the document.
-#include "ads/kavo_logs_manager.h"
 #include "engine/core/engine.h"
 #include "engine/web/config_server.h"
+#include "package/kavo_logs_manager.h"
 
 namespace fuzz {
 

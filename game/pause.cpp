@@ -4,7 +4,6 @@
 
 #include "ads/kavo_ads.h"
 #include "analytics/kavo_analytics.h"
-#include "crosspromo/package_identifier.h"
 #include "engine/app/application.h"
 #include "engine/app/log.h"
 #include "engine/core/engine.h"
@@ -18,6 +17,7 @@
 #include "game/state/pref_keys.h"
 #include "game/state/selection.h"
 #include "game/state/shared_names.h"
+#include "package/package_identifier.h"
 
 namespace rescue {
 

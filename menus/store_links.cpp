@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "crosspromo/package_identifier.h"
 #include "engine/app/log.h"
+#include "package/package_identifier.h"
 
 namespace rescue::store {
 

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics.h"
 #include "engine/app/log.h"
 #include "engine/core/game_object.h"
 #include "engine/settings/prefs.h"
+#include "package/kavo_logs_manager.h"
 
 namespace kavo {
 

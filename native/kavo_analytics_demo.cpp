@@ -1,8 +1,8 @@
 #include "native/kavo_analytics_demo.h"
 
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics.h"
 #include "engine/core/game_object.h"
+#include "package/kavo_logs_manager.h"
 
 namespace kavo {
 

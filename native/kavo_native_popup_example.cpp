@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "native/kavo_native_alert.h"
+#include "package/kavo_native_alert.h"
 
 namespace kavo {
 

@@ -2,7 +2,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/log.h"
-#include "crosspromo/package_identifier.h"
+#include "package/package_identifier.h"
 
 namespace kavo {
 

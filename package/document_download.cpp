@@ -1,6 +1,6 @@
 #include "package/document_download.h"
 
-#include "ads/kavo_logs_manager.h"
+#include "package/kavo_logs_manager.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/web/config_server.h"

@@ -1,11 +1,11 @@
 #include "scenes/persistent_objects.h"
 
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "crosspromo/cross_promo_interstitial.h"
 #include "game/game_clips.h"
 #include "native/kavo_all_plugins_donot_destroy.h"
+#include "package/kavo_logs_manager.h"
 #include "scenes/cross_promotion_objects.h"
 
 namespace rescue::scenes {

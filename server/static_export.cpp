@@ -7,8 +7,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "crosspromo/package_identifier.h"
 #include "engine/json/json_node.h"
+#include "package/package_identifier.h"
 #include "server/content_folder.h"
 #include "server/controller_answers.h"
 

@@ -9,8 +9,8 @@
 
 #include "ads/ad_mediation_server_controller.h"
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "engine/json/json_node.h"
+#include "package/kavo_logs_manager.h"
 #include "tests/ads/ads_fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "tests/ads/ads_fixture.h"
 
-#include "ads/kavo_logs_manager.h"
 #include "crosspromo/cross_promo_interstitial.h"
 #include "engine/app/application.h"
 #include "engine/resources/resources.h"
 #include "engine/time/time.h"
 #include "engine/web/config_server.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/ad_stand_ins.h"
 
 namespace rescue::testing {

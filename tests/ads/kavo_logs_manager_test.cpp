@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "engine/core/engine.h"
+#include "package/kavo_logs_manager.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
 #include "engine/resources/resources.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_settings.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/analytics_journal.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"

@@ -14,11 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "analytics/kavo_analytics_server_controller.h"
 #include "engine/app/application.h"
 #include "engine/web/config_server.h"
+#include "engine/web/web_settings.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/analytics_journal.h"
 #include "sdks/flurry_analytics.h"
 #include "sdks/plinth_analytics.h"

@@ -1,12 +1,12 @@
 #include "tests/crosspromo/cross_promo_fixture.h"
 
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "crosspromo/icon_animation.h"
 #include "engine/app/application.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/web/config_server.h"
 #include "engine/web/web_settings.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/analytics_journal.h"
 #include "tests/support/test_pictures.h"
 

@@ -8,11 +8,11 @@
 
 #include "engine/app/application.h"
 #include "engine/time/time.h"
+#include "engine/web/config_server.h"
 #include "engine/web/web_settings.h"
+#include "package/package_identifier.h"
 #include "sdks/ad_stage.h"
 #include "tests/crosspromo/cross_promo_fixture.h"
-#include "crosspromo/package_identifier.h"
-#include "engine/web/config_server.h"
 #include "tests/support/test_pictures.h"
 #include <cctype>
 #include <functional>

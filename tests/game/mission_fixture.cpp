@@ -2,7 +2,6 @@
 
 
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
@@ -18,6 +17,7 @@
 #include "kits/car/car_controller.h"
 #include "menus/level_controller.h"
 #include "scenes/env_ui.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/analytics_journal.h"
 
 namespace rescue::testing {

@@ -1,7 +1,6 @@
 #include "tests/menus/menu_screens_fixture.h"
 
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
@@ -16,6 +15,7 @@
 #include "menus/ui_controller.h"
 #include "menus/vehicle_manager.h"
 #include "scenes/main_menu_parts.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/analytics_journal.h"
 
 namespace rescue::testing {

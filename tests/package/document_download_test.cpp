@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/kavo_logs_manager.h"
+#include "package/kavo_logs_manager.h"
 #include "engine/app/application.h"
 #include "engine/core/game_object.h"
 #include "engine/web/config_server.h"

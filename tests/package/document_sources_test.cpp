@@ -14,7 +14,7 @@
 
 #include "ads/ad_mediation_server_controller.h"
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
+#include "package/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "analytics/kavo_analytics_server_controller.h"
 #include "crosspromo/cross_promo_interstitial.h"

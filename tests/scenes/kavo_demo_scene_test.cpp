@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
-#include "analytics/kavo_analytics_server_controller.h"
 #include "ads/ad_mediation_server_controller.h"
+#include "ads/kavo_ads_manager.h"
+#include "analytics/kavo_analytics_server_controller.h"
 #include "engine/settings/prefs.h"
 #include "engine/ui/ui.h"
 #include "native/kavo_all_plugins_demo.h"
 #include "native/kavo_all_plugins_donot_destroy.h"
-#include "native/kavo_native_alert.h"
 #include "native/kavo_native_popup_example.h"
+#include "package/kavo_logs_manager.h"
+#include "package/kavo_native_alert.h"
 #include "scenes/persistent_objects.h"
 #include "sdks/ad_stage.h"
 #include "sdks/ad_stand_ins.h"

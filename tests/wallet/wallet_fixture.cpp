@@ -1,7 +1,6 @@
 #include "tests/wallet/wallet_fixture.h"
 
 #include "ads/kavo_ads_manager.h"
-#include "ads/kavo_logs_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/state/constant.h"
 #include "game/state/pref_keys.h"
+#include "package/kavo_logs_manager.h"
 #include "sdks/analytics_journal.h"
 #include "wallet/cash_bundles_manager.h"
 #include "wallet/cash_plus_button.h"

@@ -2,7 +2,7 @@
 // latest) and shows the message through the phone's side.
 #include <gtest/gtest.h>
 
-#include "native/kavo_native_alert.h"
+#include "package/kavo_native_alert.h"
 #include "sdks/native_popup.h"
 #include "tests/support/engine_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "native/kavo_native_alert.h"
+#include "package/kavo_native_alert.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "ads/preview_sandbox.h"
+#include "package/preview_sandbox.h"
 
 #include "engine/core/engine.h"
 #include "engine/web/config_server.h"

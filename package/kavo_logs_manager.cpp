@@ -1,9 +1,9 @@
-#include "ads/kavo_logs_manager.h"
+#include "package/kavo_logs_manager.h"
 
 #include <string>
 
-#include "ads/kavo_scene_lookup.h"
 #include "engine/app/log.h"
+#include "package/kavo_scene_lookup.h"
 
 namespace kavo {
 

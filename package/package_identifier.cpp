@@ -1,4 +1,4 @@
-#include "crosspromo/package_identifier.h"
+#include "package/package_identifier.h"
 
 namespace kavo {
 
