@@ -20,6 +20,8 @@ namespace {
 Engine* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+constexpr std::size_t kAll = 0;  // lists_[kAll]: every enabled component
+constexpr std::size_t ListOf(FrameCallback callback) { return 1 + static_cast<std::size_t>(callback); }
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -68,7 +70,7 @@ void Engine::Step(double unscaledSeconds) {
   const double tolerance = fixedDt * 1e-4;
   while (time_.fixedAccumulator + tolerance >= fixedDt && steps < kMaxFixedStepsPerFrame) {
     time_.inFixedStep = true;
-    ForEachWith(FrameCallback::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
+    ForEachRunning(ListOf(FrameCallback::FixedUpdate), [](Component& c) { c.FixedUpdate(); });
     physics_->Step(static_cast<float>(fixedDt));
     time_.inFixedStep = false;
     time_.fixedAccumulator -= fixedDt;
@@ -76,13 +78,13 @@ void Engine::Step(double unscaledSeconds) {
   }
   if (steps == kMaxFixedStepsPerFrame) time_.fixedAccumulator = std::min(time_.fixedAccumulator, fixedDt);
 
-  ForEachWith(FrameCallback::Update, [](Component& c) { c.Update(); });
+  ForEachRunning(ListOf(FrameCallback::Update), [](Component& c) { c.Update(); });
   scheduler_.Tick();
-  ForEachWith(FrameCallback::LateUpdate, [](Component& c) { c.LateUpdate(); });
+  ForEachRunning(ListOf(FrameCallback::LateUpdate), [](Component& c) { c.LateUpdate(); });
 
   gui_->BeginFrame();
   if (renderHook) renderHook();
-  ForEachWith(FrameCallback::OnGUI, [this](Component& c) { c.OnGUI(*gui_); });
+  ForEachRunning(ListOf(FrameCallback::OnGUI), [this](Component& c) { c.OnGUI(*gui_); });
 
   for (auto& td : timedDestroy_)
     if (td.object && time_.time >= td.at) {
@@ -100,34 +102,15 @@ void Engine::RunFrames(int frames, double frameSeconds) {
 
 // ---------------------------------------------------------------- the frame lists
 
-namespace {
-constexpr std::size_t kAll = 0;  // lists_[kAll]: every enabled component
-constexpr std::size_t ListOf(FrameCallback callback) { return 1 + static_cast<std::size_t>(callback); }
-}  // namespace
-
-// Components listed while a pass runs wait for the next pass; one that stops running mid-pass is
-// skipped from then on.
+// One pass over a list. Components listed while it runs wait for the next pass; one that stops
+// running mid-pass is skipped from then on.
 template <typename Fn>
-void Engine::ForEachLive(Fn&& fn) {
+void Engine::ForEachRunning(std::size_t list, Fn&& fn) {
   ++iterating_;
-  const std::vector<Component*>& list = lists_[kAll];
-  const std::size_t n = list.size();
+  const std::vector<Component*>& l = lists_[list];
+  const std::size_t n = l.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c || c->stage_ != LifeStage::Running || c->dying_) continue;
-    fn(*c);
-  }
-  --iterating_;
-  if (liveDirty_ && iterating_ == 0) CompactLive();
-}
-
-template <typename Fn>
-void Engine::ForEachWith(FrameCallback callback, Fn&& fn) {
-  ++iterating_;
-  const std::vector<Component*>& list = lists_[ListOf(callback)];
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    Component* c = l[i];
     if (!c || c->stage_ != LifeStage::Running || c->dying_) continue;
     fn(*c);
   }
@@ -597,11 +580,11 @@ GameObject* Engine::FindPath(std::string_view path, bool includeInactive,
 // ---------------------------------------------------------------- application events
 
 void Engine::SendApplicationPause(bool paused) {
-  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachRunning(kAll, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationQuit() {
-  ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+  ForEachRunning(kAll, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace engine

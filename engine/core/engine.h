@@ -123,9 +123,7 @@ class Engine {
   void RunPendingStarts();
   void List(Component& c);
   template <typename Fn>
-  void ForEachLive(Fn&& fn);
-  template <typename Fn>
-  void ForEachWith(FrameCallback callback, Fn&& fn);
+  void ForEachRunning(std::size_t list, Fn&& fn);
   void CompactLive();
   void ApplySceneLoad();
   void BuildScene(std::unique_ptr<Scene>& slot, std::string name, const SceneBuilder& builder);
