@@ -1,5 +1,6 @@
 // Cost of one headless frame: 1,000 objects with one updating component each, and 200 routines
-// waiting on game time.
+// waiting on game time. The first frame, which starts everything, runs through RunFrames and the
+// measured ones through Step, so that a profile tells the two apart (bench/README.md).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.h"
@@ -30,7 +31,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
       if (i < 200) o.AddComponent<Waiter>();
     }
   });
-  e.Step(1.0 / 60.0);  // starts everything
+  e.RunFrames(1, 1.0 / 60.0);  // starts everything
   for (auto _ : state) e.Step(1.0 / 60.0);
   state.counters["routines"] = static_cast<double>(e.scheduler().RoutineCount());
 }

@@ -6,7 +6,7 @@
 namespace engine {
 
 Component::~Component() {
-  if (inLive_)
+  if (listIndex_[0] != kNotListed)
     if (auto* e = Engine::TryCurrent()) e->Unlist(*this);
 }
 

@@ -1,6 +1,9 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "engine/core/engine_assert.h"
 
 #include "engine/app/log.h"
 #include "engine/app/main_thread_queue.h"
@@ -17,6 +20,8 @@ namespace {
 Engine* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+constexpr std::size_t kAll = 0;  // lists_[kAll]: every enabled component
+constexpr std::size_t ListOf(FrameCallback callback) { return 1 + static_cast<std::size_t>(callback); }
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -65,7 +70,7 @@ void Engine::Step(double unscaledSeconds) {
   const double tolerance = fixedDt * 1e-4;
   while (time_.fixedAccumulator + tolerance >= fixedDt && steps < kMaxFixedStepsPerFrame) {
     time_.inFixedStep = true;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    ForEachRunning(ListOf(FrameCallback::FixedUpdate), [](Component& c) { c.FixedUpdate(); });
     physics_->Step(static_cast<float>(fixedDt));
     time_.inFixedStep = false;
     time_.fixedAccumulator -= fixedDt;
@@ -73,13 +78,13 @@ void Engine::Step(double unscaledSeconds) {
   }
   if (steps == kMaxFixedStepsPerFrame) time_.fixedAccumulator = std::min(time_.fixedAccumulator, fixedDt);
 
-  ForEachLive([](Component& c) { c.Update(); });
+  ForEachRunning(ListOf(FrameCallback::Update), [](Component& c) { c.Update(); });
   scheduler_.Tick();
-  ForEachLive([](Component& c) { c.LateUpdate(); });
+  ForEachRunning(ListOf(FrameCallback::LateUpdate), [](Component& c) { c.LateUpdate(); });
 
   gui_->BeginFrame();
   if (renderHook) renderHook();
-  ForEachLive([this](Component& c) { c.OnGUI(*gui_); });
+  ForEachRunning(ListOf(FrameCallback::OnGUI), [this](Component& c) { c.OnGUI(*gui_); });
 
   for (auto& td : timedDestroy_)
     if (td.object && time_.time >= td.at) {
@@ -95,59 +100,138 @@ void Engine::RunFrames(int frames, double frameSeconds) {
   for (int i = 0; i < frames; ++i) Step(frameSeconds);
 }
 
+// ---------------------------------------------------------------- the frame lists
+
+// One pass over a list. Components listed while it runs wait for the next pass; one that stops
+// running mid-pass is skipped from then on.
 template <typename Fn>
-void Engine::ForEachLive(Fn&& fn) {
+void Engine::ForEachRunning(std::size_t list, Fn&& fn) {
   ++iterating_;
-  const std::size_t n = live_.size();
+  const std::vector<Component*>& l = lists_[list];
+  const std::size_t n = l.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (!c || !c->enabledCalled_ || !c->started_ || c->dying_) continue;
+    Component* c = l[i];
+    if (!c || c->stage_ != LifeStage::Running || c->dying_) continue;
     fn(*c);
   }
   --iterating_;
   if (liveDirty_ && iterating_ == 0) CompactLive();
 }
 
-void Engine::CompactLive() {
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (!c) continue;
-    if (!c->enabledCalled_) {
-      c->inLive_ = false;
-      continue;
-    }
-    c->liveIndex_ = out;
-    live_[out++] = c;
+void Engine::List(Component& c) {
+  if (c.listIndex_[kAll] != Component::kNotListed) return;  // still listed since it was last enabled
+  for (std::size_t list = 0; list < std::size(lists_); ++list) {
+    if (list != kAll && !(c.frameCallbacks_ & (1u << (list - 1)))) continue;
+    c.listIndex_[list] = static_cast<std::uint32_t>(lists_[list].size());
+    lists_[list].push_back(&c);
   }
-  live_.resize(out);
+}
+
+// Drops deleted and disabled components from every list, keeping the order of the rest.
+void Engine::CompactLive() {
+  ENGINE_ASSERT(iterating_ == 0, "the frame lists are compacted while a pass walks them");
+  for (std::size_t list = 0; list < std::size(lists_); ++list) {
+    std::vector<Component*>& l = lists_[list];
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      Component* c = l[i];
+      if (!c) continue;
+      ENGINE_ASSERT(c->listIndex_[list] == i, "a listed component is not where its list index says");
+      if (c->stage_ != LifeStage::Enabled && c->stage_ != LifeStage::Running) {
+        c->listIndex_[list] = Component::kNotListed;
+        continue;
+      }
+      c->listIndex_[list] = static_cast<std::uint32_t>(out);
+      l[out++] = c;
+    }
+    l.resize(out);
+  }
   liveDirty_ = false;
 }
 
 void Engine::Unlist(Component& c) {
-  if (c.inLive_ && c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
-  c.inLive_ = false;
+  for (std::size_t list = 0; list < std::size(lists_); ++list) {
+    const std::uint32_t at = c.listIndex_[list];
+    if (at == Component::kNotListed) continue;
+    ENGINE_ASSERT(at < lists_[list].size() && lists_[list][at] == &c, "a deleted component is not where its list index says");
+    if (at < lists_[list].size() && lists_[list][at] == &c) lists_[list][at] = nullptr;
+    c.listIndex_[list] = Component::kNotListed;
+  }
   liveDirty_ = true;
 }
 
 void Engine::RunPendingStarts() {
-  // Starts may enable further components; those start in the same pass.
+  // Starts may enable further components; those start in the same pass. A component queued
+  // twice (enabled, disabled, enabled again before its Start) starts at its first place.
   for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
     auto batch = std::move(pendingStart_);
     pendingStart_.clear();
     for (auto& ref : batch) {
       Component* c = ref.Get();
-      if (!c) continue;
-      c->startQueued_ = false;
-      if (c->started_ || c->gameObject_->pendingDestroy_) continue;
-      if (!c->enabledCalled_) continue;  // queued again when it is next enabled
-      c->started_ = true;
-      c->Start();
+      if (!c || c->stage_ != LifeStage::Enabled) continue;  // started, or queued again when next enabled
+      if (c->gameObject_->pendingDestroy_) continue;
+      StartComponent(*c);
     }
   }
 }
 
-// ---------------------------------------------------------------- lifecycle
+// ---------------------------------------------------------------- lifecycle: the moves
+
+void Engine::Wake(Component& c) {
+  ENGINE_ASSERT(c.stage_ == LifeStage::Created, "Awake runs once, on a component that never woke");
+  ENGINE_ASSERT(buildDepth_ == 0, "nothing wakes while a build runs");
+  ENGINE_ASSERT(c.gameObject_->activeInHierarchy(), "a component wakes only on an active object");
+  c.stage_ = LifeStage::Awoken;
+  c.Awake();
+}
+
+void Engine::EnableComponent(Component& c) {
+  ENGINE_ASSERT(c.stage_ == LifeStage::Awoken || c.stage_ == LifeStage::Disabled,
+                "OnEnable runs on an awake component that is not enabled");
+  ENGINE_ASSERT(c.enabled_, "OnEnable runs on a component that asked to be enabled");
+  if (c.stage_ == LifeStage::Awoken) {
+    c.stage_ = LifeStage::Enabled;
+    pendingStart_.push_back(&c);
+  } else {
+    c.stage_ = LifeStage::Running;
+  }
+  List(c);
+  c.OnEnable();
+}
+
+void Engine::DisableComponent(Component& c) {
+  ENGINE_ASSERT(c.stage_ == LifeStage::Enabled || c.stage_ == LifeStage::Running,
+                "OnDisable runs on an enabled component");
+  c.stage_ = c.stage_ == LifeStage::Running ? LifeStage::Disabled : LifeStage::Awoken;
+  liveDirty_ = true;
+  c.OnDisable();
+}
+
+void Engine::StartComponent(Component& c) {
+  ENGINE_ASSERT(c.stage_ == LifeStage::Enabled, "Start runs once, on an enabled component");
+  ENGINE_ASSERT(c.listIndex_[kAll] != Component::kNotListed, "a starting component is listed");
+  c.stage_ = LifeStage::Running;
+  c.Start();
+}
+
+void Engine::DestroyComponent(Component& c) {
+  ENGINE_ASSERT(c.stage_ != LifeStage::Enabled && c.stage_ != LifeStage::Running,
+                "a component is disabled before it is destroyed");
+  if (c.stage_ == LifeStage::Destroyed) return;
+  const bool woke = c.stage_ != LifeStage::Created;
+  c.stage_ = LifeStage::Destroyed;
+  if (woke) c.OnDestroy();
+}
+
+void Engine::BringUp(Component& c) {
+  if (c.stage_ == LifeStage::Created) Wake(c);
+  // Awake may have deactivated the object, disabled the component or enabled it itself.
+  if (c.enabled_ && c.gameObject_->activeInHierarchy() &&
+      (c.stage_ == LifeStage::Awoken || c.stage_ == LifeStage::Disabled))
+    EnableComponent(c);
+}
+
+// ---------------------------------------------------------------- lifecycle: the events
 
 void Engine::OnObjectCreated(GameObject& o) {
   if (buildDepth_ > 0) builtObjects_.push_back(&o);
@@ -156,21 +240,15 @@ void Engine::OnObjectCreated(GameObject& o) {
 void Engine::OnComponentAttached(Component& c) {
   if (buildDepth_ > 0) return;  // wakes with its object when the build ends
   if (!c.gameObject_->activeInHierarchy()) return;
-  c.awoken_ = true;
-  c.Awake();
-  if (c.enabled_ && c.gameObject_->activeInHierarchy() && !c.enabledCalled_) EnableComponent(c);
+  BringUp(c);
 }
 
 void Engine::WakeObject(GameObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     if (!o.activeInHierarchy()) return;
-    if (c.destroyed_) continue;
-    if (!c.awoken_) {
-      c.awoken_ = true;
-      c.Awake();
-    }
-    if (c.enabled_ && !c.enabledCalled_ && o.activeInHierarchy()) EnableComponent(c);
+    if (c.stage_ == LifeStage::Destroyed) continue;
+    BringUp(c);
   }
 }
 
@@ -187,33 +265,13 @@ void Engine::ActivateTree(GameObject& o) {
 void Engine::DeactivateTree(GameObject& o) {
   for (std::size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
-    if (c.enabledCalled_) DisableComponent(c);
+    if (c.stage_ == LifeStage::Enabled || c.stage_ == LifeStage::Running) DisableComponent(c);
     scheduler_.StopOwner(&c);
   }
   for (std::size_t i = 0; i < o.children_.size(); ++i) {
     GameObject& child = *o.children_[i];
     if (child.activeSelf_) DeactivateTree(child);
   }
-}
-
-void Engine::EnableComponent(Component& c) {
-  c.enabledCalled_ = true;
-  if (!c.inLive_) {
-    c.inLive_ = true;
-    c.liveIndex_ = live_.size();
-    live_.push_back(&c);
-  }
-  if (!c.started_ && !c.startQueued_) {
-    c.startQueued_ = true;
-    pendingStart_.push_back(&c);
-  }
-  c.OnEnable();
-}
-
-void Engine::DisableComponent(Component& c) {
-  c.enabledCalled_ = false;
-  liveDirty_ = true;
-  c.OnDisable();
 }
 
 void Engine::OnActiveChanged(GameObject& o, bool wasActive) {
@@ -228,14 +286,10 @@ void Engine::OnActiveChanged(GameObject& o, bool wasActive) {
 }
 
 void Engine::OnComponentEnabledChanged(Component& c) {
-  if (buildDepth_ > 0 || !c.gameObject_->activeInHierarchy() || c.destroyed_) return;
+  if (buildDepth_ > 0 || !c.gameObject_->activeInHierarchy() || c.stage_ == LifeStage::Destroyed) return;
   if (c.enabled_) {
-    if (!c.awoken_) {
-      c.awoken_ = true;
-      c.Awake();
-    }
-    if (!c.enabledCalled_) EnableComponent(c);
-  } else if (c.enabledCalled_) {
+    BringUp(c);
+  } else if (c.stage_ == LifeStage::Enabled || c.stage_ == LifeStage::Running) {
     DisableComponent(c);
   }
 }
@@ -302,11 +356,7 @@ void Engine::DestroyNow(GameObject& o) {
     for (auto& child : g.children_) finish(*child);
     for (auto& c : g.components_) {
       scheduler_.StopOwner(c.get());
-      if (c->awoken_ && !c->destroyed_) {
-        c->destroyed_ = true;
-        c->OnDestroy();
-      }
-      c->destroyed_ = true;
+      DestroyComponent(*c);
     }
   };
   finish(o);
@@ -317,10 +367,9 @@ void Engine::FlushDestroyed() {
     Component* c = ref.Get();
     if (!c) continue;
     GameObject& owner = *c->gameObject_;
-    if (c->enabledCalled_) DisableComponent(*c);
+    if (c->stage_ == LifeStage::Enabled || c->stage_ == LifeStage::Running) DisableComponent(*c);
     scheduler_.StopOwner(c);
-    if (c->awoken_ && !c->destroyed_) c->OnDestroy();
-    c->destroyed_ = true;
+    DestroyComponent(*c);
     std::erase_if(owner.components_, [c](auto& p) { return p.get() == c; });
   }
   componentsToDestroy_.clear();
@@ -531,11 +580,11 @@ GameObject* Engine::FindPath(std::string_view path, bool includeInactive,
 // ---------------------------------------------------------------- application events
 
 void Engine::SendApplicationPause(bool paused) {
-  ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachRunning(kAll, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::SendApplicationQuit() {
-  ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+  ForEachRunning(kAll, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -108,14 +108,22 @@ class Engine {
   void Unlist(Component& c);
 
  private:
+  // The moves between life stages (LifeStage), each written once; each checks where it starts.
+  void Wake(Component& c);              // Created -> Awoken: Awake
+  void EnableComponent(Component& c);   // Awoken -> Enabled (Start queued), Disabled -> Running: OnEnable
+  void DisableComponent(Component& c);  // Enabled -> Awoken, Running -> Disabled: OnDisable
+  void StartComponent(Component& c);    // Enabled -> Running: Start
+  void DestroyComponent(Component& c);  // -> Destroyed: OnDestroy if it ever woke
+  // Awake once, then OnEnable when the component is enabled and its object still active.
+  void BringUp(Component& c);
+
   void WakeObject(GameObject& o);
   void ActivateTree(GameObject& o);
   void DeactivateTree(GameObject& o);
-  void EnableComponent(Component& c);
-  void DisableComponent(Component& c);
   void RunPendingStarts();
+  void List(Component& c);
   template <typename Fn>
-  void ForEachLive(Fn&& fn);
+  void ForEachRunning(std::size_t list, Fn&& fn);
   void CompactLive();
   void ApplySceneLoad();
   void BuildScene(std::unique_ptr<Scene>& slot, std::string name, const SceneBuilder& builder);
@@ -133,12 +141,14 @@ class Engine {
   std::unique_ptr<Scene> persistent_;
   std::string pendingLoad_;
   std::shared_ptr<AsyncSceneLoad> pendingAsync_;
-  // Enabled components on active objects, in enabling order. Raw pointers, because this list is
-  // walked four times a frame: a component leaves it (slot set to null) when it is deleted.
-  std::vector<Component*> live_;
+  // Enabled components on active objects, in enabling order: lists_[0] all of them (application
+  // events), lists_[1 + FrameCallback] those whose class overrides that callback, in the same
+  // order. Raw pointers, because the frame lists are walked every frame: a component leaves them
+  // (slots set to null) when it is deleted, and disabled ones go at the next compaction.
+  std::vector<Component*> lists_[1 + kFrameCallbackCount];
   int iterating_ = 0;
   int callbackDepth_ = 0;  // > 0 while a frame runs component code
-  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> pendingStart_;  // stage Enabled (or left it since), in enabling order
   std::vector<Ref<GameObject>> toDestroy_;
   std::vector<Ref<Component>> componentsToDestroy_;
   struct TimedDestroy {

@@ -35,6 +35,7 @@ class GameObject : public Object {
   template <typename T, typename... Args>
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    owned->frameCallbacks_ = detail::FrameCallbacksOf<T>();
     T& ref = *owned;
     AttachComponent(std::move(owned));
     return ref;
@@ -42,7 +43,7 @@ class GameObject : public Object {
   template <typename T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->stage_ != LifeStage::Destroyed) return t;
     return nullptr;
   }
   template <typename T>
@@ -63,7 +64,7 @@ class GameObject : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->stage_ != LifeStage::Destroyed) out.push_back(t);
     for (auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -41,10 +41,10 @@ class Scheduler {
   struct Entry;
   struct Call;
   bool Ready(const detail::WaitState& w) const;
-  void Resume(Entry& e, std::coroutine_handle<> h);
+  void Resume(std::size_t index, std::coroutine_handle<> h);
   void Compact();
 
-  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<Entry> entries_;
   std::vector<std::unique_ptr<Call>> calls_;
   std::uint64_t nextId_ = 1;
   int running_ = 0;

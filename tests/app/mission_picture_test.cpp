@@ -6,12 +6,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/render/png_decoding.h"
 #include "engine/render/render.h"
 #include "engine/settings/prefs.h"
 #include "engine/settings/settings_store.h"
@@ -135,6 +138,46 @@ TEST_F(MissionPictureTest, TheMainMenuShowsItsPlayButtonWithItsCaption) {
   EXPECT_TRUE(green) << "the PLAY button's face";
   EXPECT_TRUE(Shows(menu, 590, 325, 690, 355, kText, 10)) << "its caption";
   EXPECT_FALSE(Shows(menu, 600, 230, 680, 260, kPanelBox, 2)) << "no mission panel";
+}
+
+// Screenshots of the two busiest screens, the running mission and the main menu, saved as PNG
+// the way --screenshot saves them: each file is a small part of the 3.7 MB that the raw pixels
+// take, and decodes to exactly the pixels that were painted.
+TEST_F(MissionPictureTest, ScreenshotsAreSmallAndReadBackPixelForPixel) {
+  ASSERT_TRUE(Press("objectiveWait/ObjectiveWait_Off"));
+  for (int i = 0; i < 30; ++i) engine_.Step(kFrame);
+  const Picture mission = Paint();
+  engine_.LoadSceneNow("MainMenu");
+  engine_.Step(kFrame);
+  const Picture menu = Paint();
+
+  const struct {
+    const char* what;
+    const Picture& picture;
+  } shots[] = {{"mission", mission}, {"main_menu", menu}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.what);
+    ASSERT_EQ(shot.picture.rgba.size(), 1280u * 720u * 4u);
+    const std::filesystem::path path = folder_ / (std::string(shot.what) + ".png");
+    ASSERT_TRUE(frontend::SavePicture(shot.picture, path.string()));
+    EXPECT_LT(std::filesystem::file_size(path), 256u * 1024u);
+
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::string error;
+    ASSERT_TRUE(engine::DecodePng(bytes, engine::DecodeLimits{}, width, height, pixels, error)) << error;
+    ASSERT_EQ(width, 1280);
+    ASSERT_EQ(height, 720);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const std::uint8_t* p = &shot.picture.rgba[i * 4];
+      const std::uint32_t painted = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+      if (pixels[i] != painted) ++differing;
+    }
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The order of callbacks written down in engine/core/lifecycle.md.
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,119 @@ TEST_F(LifecycleTest, InstantiateWakesAfterSetup) {
   });
   EXPECT_EQ(calls, (std::vector<std::string>{"m.Awake", "m.OnEnable"}));
   EXPECT_EQ(made.scene(), engine.activeScene());
+}
+
+// Records the stage it sees itself in at each of its callbacks.
+class StageWatcher : public engine::Component {
+ public:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* what) { calls.push_back(std::string(what) + ":" + Name(lifeStage())); }
+  static const char* Name(engine::LifeStage stage) {
+    switch (stage) {
+      case engine::LifeStage::Created: return "Created";
+      case engine::LifeStage::Awoken: return "Awoken";
+      case engine::LifeStage::Enabled: return "Enabled";
+      case engine::LifeStage::Running: return "Running";
+      case engine::LifeStage::Disabled: return "Disabled";
+      case engine::LifeStage::Destroyed: return "Destroyed";
+    }
+    return "?";
+  }
+};
+
+// Every move of a life, step by step: what the component sees in its callback, and where it
+// stands afterwards. A component disabled before its Start goes back to Awoken and starts when it
+// is next enabled; one disabled after its Start comes back Running without a second Start.
+TEST_F(LifecycleTest, ALifeGoesThroughItsStagesInOrder) {
+  GameObject* object = nullptr;
+  StageWatcher* watcher = nullptr;
+  engine.CreateScene("S", [&](engine::Scene& s) {
+    object = &s.CreateObject("o");
+    object->SetActive(false);
+    watcher = &object->AddComponent<StageWatcher>();
+  });
+  engine::Ref<StageWatcher> handle(watcher);
+  const struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> seen;
+    engine::LifeStage after;
+  } steps[] = {
+      {"built inactive", [] {}, {}, engine::LifeStage::Created},
+      {"activated", [&] { object->SetActive(true); }, {"Awake:Awoken", "OnEnable:Enabled"}, engine::LifeStage::Enabled},
+      {"disabled before its Start", [&] { watcher->SetEnabled(false); }, {"OnDisable:Awoken"}, engine::LifeStage::Awoken},
+      {"a frame while disabled", [&] { Frames(1); }, {}, engine::LifeStage::Awoken},
+      {"enabled again", [&] { watcher->SetEnabled(true); }, {"OnEnable:Enabled"}, engine::LifeStage::Enabled},
+      {"its first frame", [&] { Frames(1); }, {"Start:Running"}, engine::LifeStage::Running},
+      {"object deactivated", [&] { object->SetActive(false); }, {"OnDisable:Disabled"}, engine::LifeStage::Disabled},
+      {"object activated", [&] { object->SetActive(true); }, {"OnEnable:Running"}, engine::LifeStage::Running},
+      {"a frame", [&] { Frames(1); }, {}, engine::LifeStage::Running},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    calls.clear();
+    step.act();
+    EXPECT_EQ(calls, step.seen);
+    EXPECT_EQ(watcher->lifeStage(), step.after);
+  }
+  calls.clear();
+  engine.Destroy(object);
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"OnDisable:Disabled", "OnDestroy:Destroyed"}));
+  EXPECT_FALSE(handle);
+}
+
+// Counts every Update, in order, with the frame it came in.
+class Ticker : public engine::Component {
+ public:
+  explicit Ticker(std::string id) : id_(std::move(id)) {}
+  void Update() override { calls.push_back(id_); }
+
+ private:
+  std::string id_;
+};
+class LateOnly : public engine::Component {
+ public:
+  void LateUpdate() override { calls.push_back("late"); }
+};
+class QuietTicker : public Ticker {  // overrides nothing itself: inherits Ticker's Update
+ public:
+  using Ticker::Ticker;
+};
+
+// Each frame callback reaches the components whose class or a base of it overrides it, in the
+// order they were enabled. Disabled and enabled again between two frames, a component keeps its
+// place; enabled again after a frame without it, it comes last.
+TEST_F(LifecycleTest, FrameCallbacksFollowWhatAClassOverridesInEnablingOrder) {
+  std::vector<Ticker*> t;
+  engine.CreateScene("S", [&](engine::Scene& s) {
+    auto& o = s.CreateObject("o");
+    t.push_back(&o.AddComponent<Ticker>("a"));
+    o.AddComponent<LateOnly>();
+    t.push_back(&o.AddComponent<QuietTicker>("b"));
+    t.push_back(&o.AddComponent<Ticker>("c"));
+  });
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "late"}));
+
+  calls.clear();
+  t[0]->SetEnabled(false);
+  t[0]->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "late"}));
+
+  calls.clear();
+  t[0]->SetEnabled(false);
+  Frames(1);
+  t[0]->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b", "c", "late", "b", "c", "a", "late"}));
 }
 
 TEST_F(LifecycleTest, FindPathMatchesAncestorsInOrderActiveOrNot) {

@@ -1,5 +1,6 @@
-// Screenshots as PNG: read back with a small reader of our own (chunks, CRCs, the zlib stream of
-// stored blocks, row filters) and compared byte for byte with the picture that was written.
+// Screenshots as PNG: the chunks read back by a small reader of our own (CRCs, order, nothing
+// after the end), the pixels by the game's own PNG decoder and compared byte for byte with the
+// picture that was written; and a real screen's picture is small.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/render/png_decoding.h"
 #include "frontend/png_writer.h"
 #include "tests/support/engine_fixture.h"
 
@@ -32,15 +34,6 @@ std::uint32_t Crc32(const std::uint8_t* data, std::size_t n) {
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
   return ~crc;
-}
-
-std::uint32_t Adler32(const Bytes& data) {
-  std::uint64_t a = 1, b = 0;
-  for (std::uint8_t byte : data) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  return static_cast<std::uint32_t>((b << 16) | a);
 }
 
 struct Chunk {
@@ -80,89 +73,14 @@ std::vector<Chunk> ReadChunks(const Bytes& png) {
   return chunks;
 }
 
-// A zlib stream of stored deflate blocks, which is what a writer without a compression library
-// produces; anything compressed fails the test rather than being misread.
-Bytes InflateStored(const Bytes& z) {
-  Bytes out;
-  if (z.size() < 6) {
-    ADD_FAILURE() << "zlib stream too short";
-    return out;
-  }
-  EXPECT_EQ(z[0] & 0x0F, 8) << "not deflate";
-  EXPECT_LE(z[0] >> 4, 7) << "window too large";
-  EXPECT_EQ((z[0] * 256 + z[1]) % 31, 0) << "bad zlib header check";
-  EXPECT_EQ(z[1] & 0x20, 0) << "preset dictionary";
-  std::size_t at = 2;
-  for (bool last = false; !last;) {
-    if (z.size() - at < 5) {
-      ADD_FAILURE() << "truncated deflate block at " << at;
-      return out;
-    }
-    last = z[at] & 1;
-    if (((z[at] >> 1) & 3) != 0) {
-      ADD_FAILURE() << "compressed block; only stored blocks are read here";
-      return out;
-    }
-    const std::size_t length = z[at + 1] | (z[at + 2] << 8);
-    const std::size_t inverse = z[at + 3] | (z[at + 4] << 8);
-    EXPECT_EQ(length, (~inverse) & 0xFFFF) << "block length check";
-    at += 5;
-    if (z.size() - at < length) {
-      ADD_FAILURE() << "stored block runs past the stream";
-      return out;
-    }
-    out.insert(out.end(), z.begin() + at, z.begin() + at + length);
-    at += length;
-  }
-  if (z.size() - at != 4) {
-    ADD_FAILURE() << "expected exactly the Adler-32 after the last block, found " << z.size() - at << " bytes";
-    return out;
-  }
-  EXPECT_EQ(Be32(&z[at]), Adler32(out)) << "Adler-32";
-  return out;
-}
-
-int Paeth(int a, int b, int c) {
-  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
-// Undoes the per-row filters of 4-byte pixels.
-Bytes Unfilter(const Bytes& raw, int width, int height) {
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  Bytes rgba;
-  if (raw.size() != (stride + 1) * height) {
-    ADD_FAILURE() << "image data holds " << raw.size() << " bytes, expected " << (stride + 1) * height;
-    return rgba;
-  }
-  rgba.resize(stride * height);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t filter = raw[y * (stride + 1)];
-    const std::uint8_t* in = &raw[y * (stride + 1) + 1];
-    std::uint8_t* row = &rgba[y * stride];
-    const std::uint8_t* up = y > 0 ? row - stride : nullptr;
-    for (std::size_t i = 0; i < stride; ++i) {
-      const int a = i >= 4 ? row[i - 4] : 0, b = up ? up[i] : 0, c = up && i >= 4 ? up[i - 4] : 0;
-      int predicted = 0;
-      switch (filter) {
-        case 0: break;
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: predicted = Paeth(a, b, c); break;
-        default: ADD_FAILURE() << "row " << y << " has filter " << int{filter}; return rgba;
-      }
-      row[i] = static_cast<std::uint8_t>(in[i] + predicted);
-    }
-  }
-  return rgba;
-}
-
 struct Decoded {
   int width = 0, height = 0;
   Bytes rgba;
 };
 
+// The file's chunks are checked here (CRCs, IHDR first, nothing after IEND); the pixels come from
+// the decoder that reads the game's downloaded pictures, whose 0xRRGGBBAA words are turned back
+// into bytes.
 Decoded ReadPng(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   const Bytes png{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -174,31 +92,20 @@ Decoded ReadPng(const fs::path& path) {
   }
   EXPECT_EQ(chunks.back().type, "IEND");
   const Bytes& h = chunks.front().body;
-  d.width = static_cast<int>(Be32(&h[0]));
-  d.height = static_cast<int>(Be32(&h[4]));
   EXPECT_EQ(h[8], 8) << "bit depth";
   EXPECT_EQ(h[9], 6) << "colour type (RGBA)";
-  EXPECT_EQ(h[10], 0) << "compression method";
-  EXPECT_EQ(h[11], 0) << "filter method";
   EXPECT_EQ(h[12], 0) << "interlace";
 
-  // The image data may be split over several IDAT chunks, which must follow one another.
-  Bytes z;
-  bool inData = false, dataEnded = false;
-  for (const Chunk& c : chunks) {
-    if (c.type == "IDAT") {
-      EXPECT_FALSE(dataEnded) << "IDAT chunks are not consecutive";
-      inData = true;
-      z.insert(z.end(), c.body.begin(), c.body.end());
-    } else if (inData) {
-      dataEnded = true;
-    }
-  }
-  if (z.empty()) {
-    ADD_FAILURE() << "no image data";
+  std::vector<std::uint32_t> pixels;
+  std::string error;
+  const engine::DecodeLimits limits{4096, 100, 10.0};
+  if (!engine::DecodePng(png, limits, d.width, d.height, pixels, error)) {
+    ADD_FAILURE() << "the decoder refuses the file: " << error;
     return d;
   }
-  d.rgba = Unfilter(InflateStored(z), d.width, d.height);
+  d.rgba.reserve(pixels.size() * 4);
+  for (std::uint32_t p : pixels)
+    for (int shift = 24; shift >= 0; shift -= 8) d.rgba.push_back(static_cast<std::uint8_t>(p >> shift));
   return d;
 }
 
@@ -250,12 +157,12 @@ TEST_P(PngRoundTrip, ReadsBackTheSamePixels) {
     ASSERT_EQ(d.rgba[i], rgba[i]) << "byte " << i << " (pixel " << i / 4 << ")";
 }
 
-// Rows are width * 4 + 1 bytes and a stored block holds at most 65535: 64 x 255 fills exactly one.
+// Sizes whose rows are no multiple of anything the encoder works in, and a full screen.
 INSTANTIATE_TEST_SUITE_P(Frontend, PngRoundTrip,
                          ::testing::Values(SizeCase{"one_pixel", 1, 1}, SizeCase{"small", 3, 2},
-                                           SizeCase{"exactly_one_full_block", 64, 255},
-                                           SizeCase{"one_row_past_a_block", 64, 256},
-                                           SizeCase{"wide", 1000, 3}, SizeCase{"many_blocks", 300, 300}),
+                                           SizeCase{"odd_sides", 333, 77}, SizeCase{"tall", 2, 1000},
+                                           SizeCase{"wide", 1000, 3}, SizeCase{"square", 300, 300},
+                                           SizeCase{"screen", 1280, 720}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PngTest, OverwritesALargerFileCompletely) {
