@@ -40,4 +40,8 @@ void BuildNotStoredDialogue(MainMenuParts& parts);
 void BuildLoadingOverlay(MainMenuParts& parts);
 void BuildMeters(MainMenuParts& parts);
 
+// Once all of them are built: the objects that several components share are the main
+// controller's; a vehicle screen uses its loading overlay, awarded dialogue and level selection.
+void ShareWithVehicleScreens(const MainMenuParts& parts, VehicleManager& vehicles);
+
 }  // namespace rescue::scenes

@@ -30,18 +30,6 @@ void Backdrop(engine::Scene& scene) {
   menu.AddComponent<engine::Camera>().background = {0.07f, 0.09f, 0.13f, 1};
 }
 
-// The objects that several components share are the main controller's; the vehicle screens
-// use the same loading overlay, awarded dialogue and level selection.
-void ShareWithVehicleScreens(const MainMenuParts& parts, VehicleManager& vehicles) {
-  UI_Controller& menu = *parts.menu;
-  vehicles.loading = menu.loading;
-  vehicles.awardedDialogue = menu.awardedDialogue;
-  vehicles.rewardedCash = menu.rewardedCash;
-  vehicles.levelSelection = parts.levelSelection;
-  vehicles.ambulanceMode = parts.ambulanceMode;
-  vehicles.heliCopterMode = parts.heliCopterMode;
-}
-
 // The direct rewarded video behind the main menu's second reward button; its finished video pays
 // the menu's reward.
 void DirectRewardedAd(engine::Scene& scene) {
@@ -53,6 +41,16 @@ void DirectRewardedAd(engine::Scene& scene) {
 }
 
 }  // namespace
+
+void ShareWithVehicleScreens(const MainMenuParts& parts, VehicleManager& vehicles) {
+  UI_Controller& menu = *parts.menu;
+  vehicles.loading = menu.loading;
+  vehicles.awardedDialogue = menu.awardedDialogue;
+  vehicles.rewardedCash = menu.rewardedCash;
+  vehicles.levelSelection = parts.levelSelection;
+  vehicles.ambulanceMode = parts.ambulanceMode;
+  vehicles.heliCopterMode = parts.heliCopterMode;
+}
 
 void BuildMainMenuScene(engine::Scene& scene) {
   AddPersistentObjects(scene);

@@ -26,7 +26,6 @@ using engine::Vec2;
 namespace {
 
 constexpr Vec2 kMid{0.5f, 0.5f};
-constexpr Vec2 kButton{120, 40};
 
 GameObject& Panel(GameObject& parent, std::string name, bool active = false) {
   GameObject& panel = engine::UiPanel(parent, std::move(name), kMid, {}, {400, 300});
@@ -38,14 +37,6 @@ GameObject& Panel(GameObject& parent, std::string name, bool active = false) {
 GameObject& PanelOnce(GameObject& parent, const std::string& name) {
   if (GameObject* existing = parent.FindChild(name)) return *existing;
   return Panel(parent, name);
-}
-
-engine::Button& AddButton(GameObject& parent, std::string name, std::function<void()> call) {
-  return engine::UiButton(parent, name, name, kMid, {}, kButton, std::move(call));
-}
-
-engine::Text& TextField(GameObject& parent, std::string name, std::string text = "") {
-  return engine::UiText(parent, std::move(name), std::move(text), kMid, {}, {200, 40});
 }
 
 std::shared_ptr<engine::AudioClip> Clip(std::string name) {
@@ -86,22 +77,50 @@ scenes::MainMenuParts& PartsOf(GameObject& canvas) {
   return parts;
 }
 
-// After the case's builders: the screens the main menu opens that the case did not build are
-// plain panels of their names, and the menu knows the vehicle screens that were built.
+// The main-menu controller the parts are built around: the case's main menu, or, without one,
+// a controller on an object that never wakes, so nothing registers it (the screens' buttons that
+// call it reach a controller nobody else sees).
+UI_Controller& MenuOf(scenes::MainMenuParts& parts) {
+  if (!parts.menu) {
+    GameObject& asleep = parts.canvas->CreateChild("noMainMenu");
+    asleep.SetActive(false);
+    parts.menu = &asleep.AddComponent<UI_Controller>();
+  }
+  return *parts.menu;
+}
+
+bool HasMainMenu(const scenes::MainMenuParts& parts) {
+  return parts.menu && &parts.menu->gameObject() == parts.canvas;
+}
+
+// After the case's builders: a vehicle screen gets the objects the scene shares with it (built
+// by the scene's own builders when the case did not build them), the screens the main menu opens
+// that the case did not build are plain panels of their names, and the menu knows the vehicle
+// screens that were built.
 void FinishMainMenu(GameObject& canvas) {
   scenes::MainMenuParts& parts = PartsOf(canvas);
-  if (!parts.menu || &parts.menu->gameObject() != &canvas) return;
+  std::vector<VehicleManager*> screens;
+  for (const char* name : {"ambulance_Selection", "helicopterSelection"})
+    if (GameObject* screen = canvas.FindChild(name))
+      if (auto* vehicles = screen->GetComponent<VehicleManager>()) screens.push_back(vehicles);
+  if (!screens.empty()) {
+    UI_Controller& menu = MenuOf(parts);
+    if (!parts.levelSelection) scenes::BuildLevelSelection(parts);
+    if (!menu.awardedDialogue) scenes::BuildAwardedDialogue(parts);
+    if (!menu.loading) scenes::BuildLoadingOverlay(parts);
+    for (VehicleManager* vehicles : screens) scenes::ShareWithVehicleScreens(parts, *vehicles);
+  }
+  if (!HasMainMenu(parts)) return;
   UI_Controller& menu = *parts.menu;
   if (!menu.levelSelection_Panel) menu.levelSelection_Panel = &Panel(canvas, "levelSelection_Panel");
   if (!menu.ambulance_Selection) menu.ambulance_Selection = &PanelOnce(canvas, "ambulance_Selection");
   if (!menu.helicopterSelection) menu.helicopterSelection = &PanelOnce(canvas, "helicopterSelection");
-  for (GameObject* screen : {menu.ambulance_Selection, menu.helicopterSelection})
-    if (auto* vehicles = screen->GetComponent<VehicleManager>()) menu.vehicleManager.emplace_back(vehicles);
+  for (VehicleManager* vehicles : screens) menu.vehicleManager.emplace_back(vehicles);
 }
 
 }  // namespace
 
-UI_Controller& AddMainMenu(GameObject& canvas) {
+UI_Controller& AddMainMenu(GameObject& canvas, bool vehicleScreens) {
   scenes::MainMenuParts& parts = PartsOf(canvas);
   EXPECT_EQ(parts.menu, nullptr) << "build the main menu first, as the scene does";
   UI_Controller& menu = canvas.AddComponent<UI_Controller>();
@@ -109,26 +128,22 @@ UI_Controller& AddMainMenu(GameObject& canvas) {
   menu.coin_Adding_Sound = Source(canvas, "coin_Adding_Sound");
   scenes::BuildMainMenuPanel(parts);
   scenes::BuildModeSelection(parts);
+  if (vehicleScreens) {
+    scenes::BuildVehicleScreen(parts, 0);
+    scenes::BuildVehicleScreen(parts, 1);
+  }
   scenes::BuildCharacterShop(parts);
   scenes::BuildSettings(parts);
   scenes::BuildExitConfirmation(parts);
   scenes::BuildAwardedDialogue(parts);
   scenes::BuildNotStoredDialogue(parts);
   scenes::BuildLoadingOverlay(parts);
-  menu.ambulance_Selection = canvas.FindChild("ambulance_Selection");
-  menu.helicopterSelection = canvas.FindChild("helicopterSelection");
   return menu;
 }
 
 LevelController& AddLevelSelection(GameObject& canvas) {
   scenes::MainMenuParts& parts = PartsOf(canvas);
-  if (!parts.menu) {
-    // No main menu: its controller, which the panel's back button calls, sits on an object that
-    // never wakes, so nothing registers it.
-    GameObject& asleep = canvas.CreateChild("noMainMenu");
-    asleep.SetActive(false);
-    parts.menu = &asleep.AddComponent<UI_Controller>();
-  }
+  MenuOf(parts);
   scenes::BuildLevelSelection(parts);
   LevelController& levels = *parts.levelSelection->GetComponent<LevelController>();
   lockedFace = levels.levelsList.front()->gameObject().GetComponent<engine::Image>()->sprite;
@@ -136,37 +151,12 @@ LevelController& AddLevelSelection(GameObject& canvas) {
   return levels;
 }
 
-VehicleManager& AddVehicleScreen(GameObject& canvas, const std::string& tag, const std::vector<int>& prices,
-                                 GameObject* levelSelection) {
-  GameObject& screen = Panel(canvas, tag == VehicleManager::kAmbulanceTag ? "ambulance_Selection" : "helicopterSelection", true);
-  auto& vehicles = screen.AddComponent<VehicleManager>();
-  vehicles.playerTag = tag;
-  for (std::size_t i = 0; i < prices.size(); ++i)
-    vehicles.players.push_back(&Panel(screen, "player" + std::to_string(i), true));
-  vehicles.playersPrice = prices;
-  vehicles.rightBTN = &AddButton(screen, "Right", [&vehicles] { vehicles.Right(); }).gameObject();
-  vehicles.leftBTN = &AddButton(screen, "Left", [&vehicles] { vehicles.Left(); }).gameObject();
-  vehicles.leftBTN->SetActive(false);
-  vehicles.buyBTN = &AddButton(screen, "Buy_Character", [&vehicles] { vehicles.Buy_Character(); }).gameObject();
-  vehicles.NextBtn = &AddButton(screen, "Next_Level", [&vehicles] { vehicles.Next_Level(); }).gameObject();
-  AddButton(screen, "BackButton", [&vehicles] { vehicles.BackButton(); });
-  AddButton(screen, "Show_One_Rewarded_Video", [&vehicles] { vehicles.Show_One_Rewarded_Video(); });
-  for (int n = 1; n <= 3; ++n)
-    AddButton(screen, "Set_Rewarded_Video_Num_" + std::to_string(n), [&vehicles, n] { vehicles.Set_Rewarded_Video_Num(n); });
-  AddButton(screen, "Show_More_Rewarded_Video", [&vehicles] { vehicles.Show_More_Rewarded_Video(); });
-  AddButton(screen, "FreeCash", [&vehicles] { vehicles.FreeCash(); });
-  vehicles.loading = &Panel(screen, "loading", true);
-  vehicles.awardedDialogue = &Panel(screen, "awardedDialogue");
-  vehicles.watch_Confirmation_Simple = &Panel(screen, "watch_Confirmation_Simple");
-  vehicles.inSufficient_Cash_Dialogue = &Panel(screen, "inSufficient_Cash_Dialogue");
-  vehicles.levelSelection = levelSelection ? levelSelection : &Panel(screen, "levelSelection");
-  vehicles.ambulanceMode = &Panel(screen, "ambulanceMode");
-  vehicles.heliCopterMode = &Panel(screen, "heliCopterMode");
-  vehicles.playerCash = &TextField(screen, "playerCash");
-  vehicles.playerPrice = &TextField(screen, "playerPrice");
-  vehicles.rewardedCash = &TextField(*vehicles.awardedDialogue, "rewardedCash");
-  vehicles.button_Click = Source(screen, "button_Click");
-  vehicles.coin_Adding_Sound = Source(screen, "coin_Adding_Sound");
+VehicleManager& AddVehicleScreen(GameObject& canvas, const std::string& tag) {
+  scenes::MainMenuParts& parts = PartsOf(canvas);
+  EXPECT_EQ(parts.levelSelection, nullptr) << "build the vehicle screens before the level selection, as the scene does";
+  MenuOf(parts);
+  VehicleManager& vehicles = scenes::BuildVehicleScreen(parts, tag == VehicleManager::kAmbulanceTag ? 0 : 1);
+  vehicles.gameObject().SetActive(true);
   return vehicles;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The main-menu screens on a fresh stored-settings store: the maker's root object (log gate on,
 // ads on with no network, analytics), a sound player, and builders for just the screens a case
-// needs. The main menu and the level selection are built by the scene's own builders; a vehicle
-// screen is laid out here, named as the scene names it, with the models and prices of the case.
+// needs, each built by the scene's own builder (scenes/main_menu_parts.h). A case that needs
+// other prices sets them on the built screen before its first frame.
 // Rewarded videos are paid the way a network does it: the ads manager hands the reward to the
 // callback of the latest request.
 #include <filesystem>
@@ -34,21 +34,21 @@ std::shared_ptr<engine::Sprite> LockedFace();
 std::shared_ptr<engine::Sprite> UnlockedFace();
 
 // The main-menu controller on `canvas` with the screens and dialogues the main menu scene builds
-// around it (scenes/main_menu_parts.h): the main menu shown, mode selection, character shop,
-// settings, exit confirmation, awarded and not-stored dialogues, the loading overlay. Build it
-// before the level selection, as the scene does. A screen it opens that the case does not build
-// is a plain panel of that name.
-UI_Controller& AddMainMenu(engine::GameObject& canvas);
+// around it (scenes/main_menu_parts.h): the main menu shown, mode selection, the two vehicle
+// screens (hidden) when `vehicleScreens`, character shop, settings, exit confirmation, awarded
+// and not-stored dialogues, the loading overlay. Build it first and the level selection after it,
+// as the scene does. A screen it opens that the case does not build is a plain panel of that name.
+UI_Controller& AddMainMenu(engine::GameObject& canvas, bool vehicleScreens = false);
 
 // The level-selection panel as the scene builds it (inactive, two grids of locked buttons, the
 // loading picture, the video offer), wired to the main menu when there is one.
 LevelController& AddLevelSelection(engine::GameObject& canvas);
 
-// A vehicle screen (active) for `tag` with one model per price, the browse, buy and go-on
-// buttons, its dialogues and texts; `levelSelection` and the two mode objects are its own
-// children unless given.
-VehicleManager& AddVehicleScreen(engine::GameObject& canvas, const std::string& tag, const std::vector<int>& prices,
-                                 engine::GameObject* levelSelection = nullptr);
+// The vehicle screen of `tag` as the scene builds it, with the catalogue's vehicles and prices,
+// shown. Build it before the level selection, as the scene does. Once the case has built its
+// screens, a vehicle screen shares the main menu's loading overlay, awarded dialogue and level
+// selection; the ones the case did not build are built for it by the scene's builders.
+VehicleManager& AddVehicleScreen(engine::GameObject& canvas, const std::string& tag);
 
 class MenuScreensTest : public EngineTest, protected FreshGameState {
  protected:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/settings/prefs.h"
+#include "game/game_clips.h"
 #include "game/state/constant.h"
 #include "game/state/pref_keys.h"
 #include "menus/level_controller.h"
@@ -26,9 +27,9 @@ class ScreenCashCountTest : public MenuScreensTest {
     Constant::SelectedMode = 0;
     BuildMenu([this, withMainMenu](engine::GameObject& canvas) {
       if (withMainMenu) menu = &AddMainMenu(canvas);
+      vehicles = &AddVehicleScreen(canvas, VehicleManager::kAmbulanceTag);
+      AddVehicleScreen(canvas, VehicleManager::kHelicopterTag).gameObject().SetActive(false);
       levels = &AddLevelSelection(canvas);
-      vehicles = &AddVehicleScreen(canvas, VehicleManager::kAmbulanceTag, {0, 500});
-      AddVehicleScreen(canvas, VehicleManager::kHelicopterTag, {0, 500}).gameObject().SetActive(false);
     });
     levels->gameObject().SetActive(true);
     Frames(1);
@@ -45,6 +46,7 @@ TEST_F(ScreenCashCountTest, EveryOpenScreenCountsItsOwnTextUpToTheNewBalance) {
   Prefs::SetInt(keys::kTotalStars, 1000);
   Open();
   auto* heli = engine.FindPath("helicopterSelection", true)->GetComponent<VehicleManager>();
+  const std::string heliBefore = heli->playerCash->text;
   Credit(100);
   CountMenuScreensUp(100);
   EXPECT_TRUE(LogHas("Cash!!!: 1100"));
@@ -57,9 +59,10 @@ TEST_F(ScreenCashCountTest, EveryOpenScreenCountsItsOwnTextUpToTheNewBalance) {
   EXPECT_EQ(vehicles->playerCash->text, "1100");
   EXPECT_TRUE(LogHas("Player_Cash: 1100"));
   // The hidden helicopter screen counted nothing; its text is set when it first opens.
-  EXPECT_EQ(heli->playerCash->text, "");
+  EXPECT_EQ(heli->playerCash->text, heliBefore);
   // Main menu and level selection both play the main menu's coin sound, the vehicle screen its own.
-  EXPECT_EQ(Played(AudioEvent::Kind::Play, "coin_Adding_Sound"), 60);
+  EXPECT_EQ(Played(AudioEvent::Kind::Play, "coin_Adding_Sound"), 40);
+  EXPECT_EQ(Played(AudioEvent::Kind::Play, SharedGameClips().cashCountSound->name), 20);
 }
 
 TEST_F(ScreenCashCountTest, WithoutAMainMenuTheLevelSelectionCountsSilently) {

@@ -31,9 +31,7 @@ class MainMenuTest : public MenuScreensTest {
   void Open(bool soundPlayer = true) {
     BuildMenu(
         [&](engine::GameObject& canvas) {
-          AddVehicleScreen(canvas, VehicleManager::kAmbulanceTag, {0, 1000}).gameObject().SetActive(false);
-          AddVehicleScreen(canvas, VehicleManager::kHelicopterTag, {0, 2000}).gameObject().SetActive(false);
-          menu = &AddMainMenu(canvas);
+          menu = &AddMainMenu(canvas, /*vehicleScreens=*/true);
         },
         soundPlayer);
     CrossPromoIcons::show = [this](std::string_view screen) { iconEvents.push_back("show " + std::string(screen)); };

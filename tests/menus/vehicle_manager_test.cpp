@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/settings/prefs.h"
 #include "engine/time/time.h"
+#include "game/game_clips.h"
 #include "game/state/constant.h"
 #include "game/state/pref_keys.h"
 #include "tests/menus/menu_screens_fixture.h"
@@ -21,13 +23,19 @@ using engine::Prefs;
 
 class VehicleScreenTest : public MenuScreensTest {
  protected:
-  // One screen of `tag` with those prices, past its first frame.
-  void Open(const std::string& tag = VehicleManager::kAmbulanceTag, std::vector<int> prices = {0, 1500, 3000, 8000}) {
-    BuildMenu([this, tag, prices](engine::GameObject& canvas) { screen = &AddVehicleScreen(canvas, tag, prices); });
+  // One screen of `tag` with the catalogue's vehicles, past its first frame. `prices`, when
+  // given, replace the catalogue's from the first vehicle on.
+  void Open(const std::string& tag = VehicleManager::kAmbulanceTag, std::vector<int> prices = {}) {
+    BuildMenu([this, tag, prices](engine::GameObject& canvas) {
+      screen = &AddVehicleScreen(canvas, tag);
+      ASSERT_LE(prices.size(), screen->playersPrice.size()) << "the catalogue has fewer vehicles";
+      std::copy(prices.begin(), prices.end(), screen->playersPrice.begin());
+    });
     Frames(1);
   }
   std::string Key(int index) const { return screen->playerTag + std::to_string(index); }
-  int ScreenClicks() const { return Played(AudioEvent::Kind::Play, "button_Click"); }
+  // The screen's own click source plays the shared button click.
+  int ScreenClicks() const { return Played(AudioEvent::Kind::Play, SharedGameClips().btnClickSound->name); }
   std::string Price() const { return screen->playerPrice->text; }
   std::string Cash() const { return screen->playerCash->text; }
   bool Shown(engine::GameObject* object) const { return object->activeSelf(); }
@@ -57,7 +65,10 @@ TEST_P(FreshScreenTest, TheFirstVehicleIsGivenAndShownAsOwned) {
   EXPECT_EQ(Cash(), "420");
   for (std::size_t i = 0; i < screen->players.size(); ++i) EXPECT_EQ(Shown(screen->players[i]), i == 0) << i;
 
-  EXPECT_TRUE(Shown(screen->loading));
+  // The screen takes the menu's loading overlay down two seconds after it opens; here it is up
+  // when the screen opens, as after the back of another screen.
+  EXPECT_FALSE(Shown(screen->loading));
+  screen->loading->SetActive(true);
   RunSeconds(2.05);
   EXPECT_FALSE(Shown(screen->loading));
 }
@@ -67,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, FreshScreenTest,
                          [](const auto& info) { return std::string(info.param); });
 
 TEST_F(VehicleScreenTest, BrowsingShowsOneModelWithItsPriceAndHidesTheButtonAtEachEnd) {
-  Open();
+  Open(VehicleManager::kAmbulanceTag, {0, 1500, 3000, 8000});  // the four rescue vehicles
+  ASSERT_EQ(screen->players.size(), 4u);
   const int clicks = ScreenClicks();
   screen->Right();
   EXPECT_EQ(Price(), "1500");
@@ -162,7 +174,7 @@ TEST_F(VehicleScreenTest, BuyOnAnOwnedVehicleOnlyClicks) {
 TEST_F(VehicleScreenTest, AVehicleWithoutAPriceCannotBeBoughtAndNothingBreaks) {
   Prefs::SetInt(keys::kTotalStars, 5000);
   BuildMenu([this](engine::GameObject& canvas) {
-    screen = &AddVehicleScreen(canvas, VehicleManager::kAmbulanceTag, {0, 100, 200});
+    screen = &AddVehicleScreen(canvas, VehicleManager::kAmbulanceTag);
     screen->playersPrice = {0};
   });
   Frames(1);
