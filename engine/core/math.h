@@ -24,8 +24,16 @@ struct Vec3 {
 };
 
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+// The length of the ground vector (x, z): the float std::hypot gives, without its call. The
+// squares of two floats and their sum are exact enough in double that the one rounding to float
+// at the end lands where hypot's does; only infinities and NaNs still go through hypot.
+inline float GroundLength(float x, float z) {
+  if (!std::isfinite(x) || !std::isfinite(z)) return std::hypot(x, z);
+  const double dx = x, dz = z;
+  return static_cast<float>(std::sqrt(dx * dx + dz * dz));
+}
 // Distance on the ground plane (x, z), which is what the top-down game measures.
-inline float GroundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+inline float GroundDistance(Vec3 a, Vec3 b) { return GroundLength(a.x - b.x, a.z - b.z); }
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

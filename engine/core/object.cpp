@@ -10,10 +10,7 @@
 namespace engine {
 
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t version = 1;
-};
+using Slot = detail::ObjectSlot;
 struct Registry {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so that a default id never resolves
   std::vector<std::uint32_t> freeList;
@@ -34,6 +31,8 @@ Object::Object() {
   } else {
     index = static_cast<std::uint32_t>(r.slots.size());
     r.slots.push_back({});
+    detail::objectSlots = r.slots.data();
+    detail::objectSlotCount = static_cast<std::uint32_t>(r.slots.size());
   }
   r.slots[index].object = this;
   id_ = {index, r.slots[index].version};
@@ -47,13 +46,6 @@ Object::~Object() {
   if (++slot.version == 0) slot.version = 1;
   r.freeList.push_back(id_.index);
   --r.live;
-}
-
-Object* Object::Lookup(ObjectId id) {
-  auto& r = Reg();
-  if (id.version == 0 || id.index >= r.slots.size()) return nullptr;
-  const auto& slot = r.slots[id.index];
-  return slot.version == id.version ? slot.object : nullptr;
 }
 
 std::size_t Object::LiveCount() { return Reg().live; }

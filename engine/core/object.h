@@ -9,6 +9,20 @@
 
 namespace engine {
 
+class Object;
+
+namespace detail {
+// One registry slot: the object living in it, and the version its ids must carry.
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t version = 1;
+};
+// The registry's slots as Object::Lookup reads them, inline on every Ref's use; object.cpp keeps
+// these two current whenever the slots grow.
+inline constinit const ObjectSlot* objectSlots = nullptr;
+inline constinit std::uint32_t objectSlotCount = 0;
+}  // namespace detail
+
 struct ObjectId {
   std::uint32_t index = 0;
   std::uint32_t version = 0;  // 0 never names a live object
@@ -32,6 +46,12 @@ class Object {
  private:
   ObjectId id_;
 };
+
+inline Object* Object::Lookup(ObjectId id) {
+  if (id.version == 0 || id.index >= detail::objectSlotCount) return nullptr;
+  const detail::ObjectSlot& slot = detail::objectSlots[id.index];
+  return slot.version == id.version ? slot.object : nullptr;
+}
 
 // A weak handle: empty once the target is deleted. Copyable, cheap, never owns.
 template <typename T>

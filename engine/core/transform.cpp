@@ -21,6 +21,30 @@ int Transform::childCount() const { return owner_.ChildCount(); }
 Transform& Transform::GetChild(int index) const { return owner_.Child(index)->transform; }
 
 Vec3 Transform::position() const {
+  // Each level adds its offset, scaled by its parent and turned by the parent's world yaw, to the
+  // parent's world position. The chain is walked once from the root down, carrying the yaw as it
+  // sums, rather than asking every parent for its position and its yaw up the chain again.
+  if (!owner_.parent()) return localPosition_;
+  constexpr int kMaxWalked = 16;
+  const Transform* chain[kMaxWalked];
+  int depth = 0;
+  for (const GameObject* o = &owner_; o; o = o->parent()) {
+    if (depth == kMaxWalked) return SlowPosition();
+    chain[depth++] = &o->transform;
+  }
+  const Transform* above = chain[depth - 1];
+  Vec3 world = above->localPosition_;
+  float yaw = above->localEuler_.y;
+  for (int i = depth - 2; i >= 0; --i) {
+    const Transform* t = chain[i];
+    world = world + RotateYaw(t->localPosition_ * above->localScale_, yaw);
+    yaw = yaw + t->localEuler_.y;
+    above = t;
+  }
+  return world;
+}
+
+Vec3 Transform::SlowPosition() const {
   const Transform* p = parent();
   if (!p) return localPosition_;
   return p->position() + RotateYaw(localPosition_ * p->localScale_, p->yaw());

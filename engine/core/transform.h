@@ -43,6 +43,9 @@ class Transform {
   std::uint64_t version() const { return version_; }
 
  private:
+  // position() up a chain deeper than it walks at once.
+  Vec3 SlowPosition() const;
+
   GameObject& owner_;
   Vec3 localPosition_{};
   Vec3 localEuler_{};

@@ -100,7 +100,7 @@ Vec3 FollowCamera::ClearOfHud(Vec3 at) {
           const Vec3 view{at.x - m.x / scale, at.y, at.z + m.y / scale};
           // Never worse; the fewest covered, then the least move.
           const int c = cost(view);
-          const float shift = std::hypot(m.x, m.y);
+          const float shift = engine::GroundLength(m.x, m.y);
           if (c <= now && (c < best || (c == best && shift < chosenShift))) {
             best = c;
             chosen = view;

@@ -10,7 +10,7 @@ namespace kits {
 
 inline engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
 inline float Dot2(engine::Vec3 a, engine::Vec3 b) { return a.x * b.x + a.z * b.z; }
-inline float Length2(engine::Vec3 v) { return std::hypot(v.x, v.z); }
+inline float Length2(engine::Vec3 v) { return engine::GroundLength(v.x, v.z); }
 inline engine::Vec3 Normalized2(engine::Vec3 v) {
   const float l = Length2(v);
   return l > 1e-6f ? engine::Vec3{v.x / l, 0, v.z / l} : engine::Vec3{};

@@ -144,7 +144,7 @@ void TrafficCar::GiveUp(const RoadNetwork& roads, float along, float length, boo
   // Turning on the spot sweeps a circle as wide as the car is long; with anything in it the car
   // would only wedge itself in, so it waits a little longer instead.
   const Vec3 p = transform().position();
-  const float sweep = std::hypot(halfLength, halfWidth) + 0.3f;
+  const float sweep = engine::GroundLength(halfLength, halfWidth) + 0.3f;
   for (const TrafficObstacle& o : others)
     if (o.owner != this && DistanceTo(p, o) < sweep) {
       blockedFor_ = patience_ * 0.5f;

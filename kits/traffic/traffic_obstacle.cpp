@@ -72,7 +72,7 @@ float DistanceTo(engine::Vec3 point, const TrafficObstacle& o) {
   const engine::Vec3 d = Flat(point - o.centre);
   const float along = std::max(0.0f, std::abs(Dot2(d, o.forward)) - o.halfLength);
   const float across = std::max(0.0f, std::abs(Dot2(d, RightOf(o.forward))) - o.halfWidth);
-  return std::hypot(along, across);
+  return engine::GroundLength(along, across);
 }
 
 bool FootprintsOverlap(const TrafficObstacle& a, const TrafficObstacle& b, float slack) {
