@@ -13,10 +13,8 @@
 #include "game/game_controller.h"
 #include "game/gamecomplete_script.h"
 #include "game/level_manager.h"
-#include "game/player_trigger.h"
 #include "game/state/shared_names.h"
 #include "kits/car/car_controller.h"
-#include "kits/walker/player_walker.h"
 #include "tests/game/trigger_fixture.h"
 
 namespace rescue::testing {
