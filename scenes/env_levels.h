@@ -12,6 +12,10 @@
 #include "scenes/env_ui.h"
 #include "scenes/level_table.h"
 
+namespace rescue {
+class LevelManager;
+}
+
 namespace rescue::scenes {
 
 struct EnvLevels {
@@ -24,5 +28,26 @@ struct EnvLevels {
 // Every vehicle of the mode is painted with the mode's shared material.
 EnvLevels BuildLevels(engine::Scene& scene, int mode, const LevelTable& table, const EnvUi& ui, const OnFoot& onFoot,
                       const VehicleMaterials& materials);
+
+// What the level set-up is handed: the objects the gameplay scene built before it.
+struct LevelSetUpParts {
+  engine::GameObject* overview = nullptr;  // isCamEnable
+  OnFoot onFoot1;
+  OnFoot onFoot2;
+  engine::GameObject* civilians = nullptr;
+  engine::GameObject* soldiers = nullptr;
+  engine::GameObject* trafficSpawner = nullptr;
+};
+
+struct LevelSetUp {
+  LevelManager* manager = nullptr;
+  EnvLevels mode0;
+  EnvLevels mode1;
+};
+
+// Reads the level table and builds "LevelManager", the vehicle and character dressers and both
+// modes' levels, and hands the manager its cameras (the overview, the players on foot, then every
+// level's vehicle camera), crowds, pads and level lists.
+LevelSetUp BuildLevelSetUp(engine::Scene& scene, const EnvUi& ui, const LevelSetUpParts& parts);
 
 }  // namespace rescue::scenes

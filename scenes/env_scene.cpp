@@ -109,6 +109,30 @@ void KeepHudClear(const std::vector<GameObject*>& cameras, bool vehicles, const 
 
 }  // namespace
 
+LevelSetUp BuildLevelSetUp(engine::Scene& scene, const EnvUi& ui, const LevelSetUpParts& parts) {
+  const LevelTable table = LevelTable::Load();
+  GameObject& managerObject = scene.CreateObject("LevelManager");
+  auto& levels = managerObject.AddComponent<LevelManager>();
+  const VehicleMaterials materials = AddVehicleDresser(scene);
+  AddCharacterDresser(*parts.onFoot1.player);
+  AddCharacterDresser(*parts.onFoot2.player);
+  const EnvLevels mode0 = BuildLevels(scene, 0, table, ui, parts.onFoot1, materials);
+  const EnvLevels mode1 = BuildLevels(scene, 1, table, ui, parts.onFoot2, materials);
+  levels.trafficSpawner = parts.trafficSpawner;
+  levels.cameras = {parts.overview, parts.onFoot1.camera, parts.onFoot2.camera};
+  levels.cameras.insert(levels.cameras.end(), mode0.cameras.begin(), mode0.cameras.end());
+  levels.cameras.insert(levels.cameras.end(), mode1.cameras.begin(), mode1.cameras.end());
+  levels.thirdPersonData1 = parts.onFoot1.root;
+  levels.thirdPersonData2 = parts.onFoot2.root;
+  levels.civiliansWalk = parts.civilians;
+  levels.soldiersWalk = parts.soldiers;
+  levels.rccCanvas = ui.rccCanvas;
+  levels.heliCanvas = ui.heliCanvas;
+  levels.LevelList = mode0.levels;
+  levels.LevelsList2 = mode1.levels;
+  return {&levels, mode0, mode1};
+}
+
 void BuildEnvScene(engine::Scene& scene) {
   kits::SetUpLayers();
   AddPersistentObjects(scene);
@@ -128,26 +152,11 @@ void BuildEnvScene(engine::Scene& scene) {
   spawner.spawnRadius = 160;
   spawner.despawnRadius = 200;
 
-  const LevelTable table = LevelTable::Load();
-  GameObject& managerObject = scene.CreateObject("LevelManager");
-  auto& levels = managerObject.AddComponent<LevelManager>();
-  const VehicleMaterials materials = AddVehicleDresser(scene);
-  AddCharacterDresser(*onFoot1.player);
-  AddCharacterDresser(*onFoot2.player);
-  const EnvLevels mode0 = BuildLevels(scene, 0, table, ui, onFoot1, materials);
-  const EnvLevels mode1 = BuildLevels(scene, 1, table, ui, onFoot2, materials);
-  levels.trafficSpawner = &spawnerObject;
-  levels.cameras = {&overview, onFoot1.camera, onFoot2.camera};
-  levels.cameras.insert(levels.cameras.end(), mode0.cameras.begin(), mode0.cameras.end());
-  levels.cameras.insert(levels.cameras.end(), mode1.cameras.begin(), mode1.cameras.end());
-  levels.thirdPersonData1 = onFoot1.root;
-  levels.thirdPersonData2 = onFoot2.root;
-  levels.civiliansWalk = &civilians;
-  levels.soldiersWalk = &soldiers;
-  levels.rccCanvas = ui.rccCanvas;
-  levels.heliCanvas = ui.heliCanvas;
-  levels.LevelList = mode0.levels;
-  levels.LevelsList2 = mode1.levels;
+  const LevelSetUp setUp =
+      BuildLevelSetUp(scene, ui, {&overview, onFoot1, onFoot2, &civilians, &soldiers, &spawnerObject});
+  LevelManager& levels = *setUp.manager;
+  const EnvLevels& mode0 = setUp.mode0;
+  const EnvLevels& mode1 = setUp.mode1;
 
   kits::MiniMap& map = AddMiniMap(mode0, mode1, levels);
   GameObject& banner = BannerCover::Create(scene);

@@ -85,9 +85,7 @@ TEST_F(ParkingTest, ComingBackStartsTheCountAgain) {
 }
 
 TEST_F(ParkingTest, TheLastCheckpointLeavesTheArrowAsItWasAndCompletesTheMission) {
-  MissionSetup s;
-  s.checkpoints = 2;
-  StartWithTriggers(0, 1, s);
+  StartWithTriggers(0, 1);  // two checkpoints
   RunUntil(ParkIn(1), 3.05);
   ASSERT_EQ(GameController_::totalCheckedPoints, 1);
   ASSERT_TRUE(ArrowOn(2));
@@ -114,9 +112,7 @@ TEST_F(ParkingTest, OtherZonesAreNotCheckpoints) {
 // A level that asks for more checkpoints than it has, or a count already past the list: the
 // steps that have no checkpoint are skipped with a warning, and the mission runs on.
 TEST_F(ParkingTest, CheckpointListShorterThanTheMissionWarnsAndSkipsInsteadOfCrashing) {
-  MissionSetup s;
-  s.checkpoints = 2;
-  StartWithTriggers(0, 1, s);
+  StartWithTriggers(0, 1);  // two checkpoints
   controller().givenCheckPoints = 3;
   RunUntil(ParkIn(1), 3.05);
   Press("notificationPanel/DisableNotificationPanel");

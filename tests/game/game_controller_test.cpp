@@ -33,7 +33,7 @@ TEST_F(GameControllerTest, CountdownAtZeroEndsTheMissionOnceFreezesThePlayerAndR
   s.countdown = 10;
   StartMission(1, 2, s);
   GameController_& mission = controller();
-  ASSERT_EQ(mission.gameObject().name, "Level2");
+  ASSERT_EQ(mission.gameObject().name, "Level_2");
 
   RunSeconds(5);
   EXPECT_EQ(TextAt("UI/timerText"), "5");
@@ -55,7 +55,7 @@ TEST_F(GameControllerTest, CountdownAtZeroEndsTheMissionOnceFreezesThePlayerAndR
 
 TEST_F(GameControllerTest, AHazardAfterTheCompletionSequenceBeganChangesNothing) {
   StartMission(0, 1);
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   controller().GameOverFunc();
   RunSeconds(3);
   EXPECT_FALSE(Active("UI/gameOver"));
@@ -90,7 +90,7 @@ TEST_P(StarRatingTest, RatesByTimeLeftAndKeepsTheBest) {
   Prefs::SetInt(keys::kTotalLevelsUnlock, 5);
   StartMission(0, 3);
   controller().gameTimer = c.left;
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   EXPECT_EQ(controller().starCount, c.expectedRun);
   EXPECT_EQ(Prefs::GetInt("3_Star_"), c.expectedStored);
   controller().Given_Stars();  // the complete panel's star images, while it is still hidden
@@ -118,7 +118,7 @@ TEST_P(UnlockTest, WinningTheNewestLevelUnlocksTheNextUpToTheModesLastLevel) {
   Prefs::SetInt(key, c.unlocked);
   Prefs::SetInt(otherKey, 1);
   StartMission(c.mode, c.level);
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   EXPECT_EQ(Prefs::GetInt(key), c.expectedUnlock);
   EXPECT_EQ(Prefs::GetInt(otherKey), 1);
   EXPECT_EQ(LevelController::SelectedLevel, c.expectedSelected);
@@ -142,7 +142,7 @@ TEST_F(GameControllerTest, ASelectionMovedToTheTopOfTheRangeMidMissionCompletesW
   // A scenario or a stored value may move the selection anywhere while the mission runs.
   LevelController::SelectedLevel = kTop;
   Prefs::SetInt(keys::kTotalLevelsUnlock, kTop);
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   EXPECT_EQ(Prefs::GetInt(keys::kTotalLevelsUnlock), kTop);
   EXPECT_EQ(LevelController::SelectedLevel, kTop);
   EXPECT_EQ(Prefs::GetInt(keys::kPrevLevel), kTop);
@@ -153,7 +153,7 @@ TEST_F(GameControllerTest, ASelectionMovedToTheTopOfTheRangeMidMissionCompletesW
 TEST_F(GameControllerTest, PayoutIsCreditedAtOnceAndCountedUpOnTheCompletePanel) {
   Prefs::SetInt(keys::kTotalStars, 1000);
   StartMission(0, 1);
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   EXPECT_EQ(Prefs::GetInt(keys::kTotalStars), 1200);
   EXPECT_EQ(Played(AudioEvent::Kind::OneShot, "gameComplete"), 1);
 
@@ -185,7 +185,7 @@ TEST_F(GameControllerTest, PayoutIsCreditedAtOnceAndCountedUpOnTheCompletePanel)
 TEST_F(GameControllerTest, AMissionRewardThatCannotBeStoredIsRefusedWholeAndSaysSo) {
   Prefs::SetInt(keys::kTotalStars, 1000);
   StartMission(0, 1);
-  ReachCheckpoints(3);
+  ReachCheckpoints(controller().givenCheckPoints - 1);
   const auto before = store->All();
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((dataFolder / "settings.sqlite3").c_str(), &other), SQLITE_OK);
@@ -216,7 +216,7 @@ TEST_F(GameControllerTest, CheckpointsAlternateTheNotificationsAndTheFourthCompl
                         {false, true, "1/2", true, false},
                         {true, false, "1/2", true, false},
                         {false, false, "2/2", true, true}};
-  StartMission(0, 1);
+  StartMission(0, 5);  // a level of four checkpoints
   EXPECT_EQ(TextAt("UI/GivenCheckPointTxt"), "4");
   EXPECT_EQ(TextAt("UI/patientsCounterText"), "0/2");
   for (int n = 1; n <= 4; ++n) {
@@ -240,7 +240,9 @@ TEST_F(GameControllerTest, CheckpointsAlternateTheNotificationsAndTheFourthCompl
 
 TEST_F(GameControllerTest, ReachedMarkerTurnsWhiteOneSecondLater) {
   StartMission(0, 1);
-  auto* marker = At("LevelList/Level1/checkpoint1/marker")->GetComponent<engine::ShapeRenderer>();
+  auto* marker = At("Mode0Levels/Level_1/CheckPoint_1/marker")->GetComponent<engine::ShapeRenderer>();
+  EXPECT_EQ(marker->color, engine::Color::White());
+  marker->color = engine::Color::Red();  // as the parking trigger paints it while the vehicle stands
   ReachCheckpoint();
   RunSeconds(0.9);
   EXPECT_EQ(marker->color, engine::Color::Red());
@@ -251,7 +253,7 @@ TEST_F(GameControllerTest, ReachedMarkerTurnsWhiteOneSecondLater) {
 TEST_F(GameControllerTest, LastCheckpointWithTheCountdownAtZeroDoesNotComplete) {
   StartMission(0, 1);
   controller().gameTimer = 0;
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   RunSeconds(3);
   EXPECT_TRUE(controller().completeCheck);
   EXPECT_FALSE(Prefs::HasKey(keys::kPrevLevel));
@@ -263,9 +265,8 @@ TEST_F(GameControllerTest, LastCheckpointWithTheCountdownAtZeroDoesNotComplete) 
 }
 
 TEST_F(GameControllerTest, CheckpointCountsPastTheSceneListAreSkippedWithAWarning) {
-  MissionSetup s;
-  s.checkpoints = 2;
-  StartMission(0, 1, s);
+  StartMission(0, 1);
+  ASSERT_EQ(controller()._checkpoints.size(), 2u);
   controller().givenCheckPoints = 5;  // more than the two objects the scene holds
   ReachCheckpoints(5);
   RunSeconds(1.2);
@@ -287,7 +288,7 @@ TEST_P(RateOfferTest, OfferedAfterACompletionThatLeavesAnEvenLevelUntilRated) {
   Prefs::SetInt(keys::kTotalLevelsUnlock, c.unlocked);
   Prefs::SetInt(keys::kRateUs, c.rated);
   StartMission(0, c.level);
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   RunSeconds(1.4);
   EXPECT_FALSE(Active("UI/rateUsPanel"));
   RunSeconds(0.2);

@@ -41,70 +41,90 @@ TEST_F(LevelManagerTest, FirstFrameHidesTheWalkersAndAsksForThreeHundredFramesPe
 }
 
 TEST_F(LevelManagerTest, HelicopterLevelShowsOnlyThatModesObjects) {
-  StartMission(1, 2);
-  EXPECT_TRUE(Active("thirdPersonData2"));
-  EXPECT_TRUE(Active("LevelsList2/Level2"));
-  EXPECT_EQ(ActiveLevels("LevelsList2"), 1);
-  EXPECT_TRUE(Active("soldiersWalk"));
+  LoadMission(1, 2);
+  // The set-up faces the crowd north; from the next frame on its walkers turn as they walk.
+  ASSERT_FALSE(WalkersFaceNorth("soldiersWalk"));
+  Press("objectiveWait/ObjectiveWait_Off");
   EXPECT_TRUE(WalkersFaceNorth("soldiersWalk"));
+  Frames(1);
+  EXPECT_TRUE(Active("thirdPersonData2"));
+  EXPECT_TRUE(Active("Mode1Levels/Level_2"));
+  EXPECT_EQ(ActiveLevels("Mode1Levels"), 1);
+  EXPECT_TRUE(Active("soldiersWalk"));
   EXPECT_FALSE(Active("heliCanvas"));
-  EXPECT_FALSE(Active("LevelsList2/Level2/heliCamera"));
+  EXPECT_FALSE(Active("Mode1Levels/Level_2/heliCamera"));
   // Nothing of mode 0.
   EXPECT_FALSE(Active("thirdPersonData1"));
-  EXPECT_EQ(ActiveLevels("LevelList"), 0);
+  EXPECT_EQ(ActiveLevels("Mode0Levels"), 0);
   EXPECT_FALSE(Active("civiliansWalk"));
-  EXPECT_EQ(&controller(), At("LevelsList2/Level2")->GetComponent<GameController_>());
+  EXPECT_EQ(&controller(), At("Mode1Levels/Level_2")->GetComponent<GameController_>());
 
   levels().Enable_Heli_Mode();
   EXPECT_FALSE(Active("thirdPersonData2"));
   EXPECT_TRUE(Active("heliCanvas"));
-  EXPECT_TRUE(Active("LevelsList2/Level2/heliCamera"));
+  EXPECT_TRUE(Active("Mode1Levels/Level_2/heliCamera"));
 }
 
 TEST_F(LevelManagerTest, VehicleLevelStartsOnFootAndHandsOverControlAtTheVehicle) {
-  StartMission(0, 3);
-  EXPECT_TRUE(Active("thirdPersonData1"));
-  EXPECT_TRUE(Active("LevelList/Level3"));
-  EXPECT_EQ(ActiveLevels("LevelList"), 1);
-  EXPECT_TRUE(Active("civiliansWalk"));
+  LoadMission(0, 3);
+  // The set-up faces the crowd north; from the next frame on its walkers turn as they walk.
+  ASSERT_FALSE(WalkersFaceNorth("civiliansWalk"));
+  Press("objectiveWait/ObjectiveWait_Off");
   EXPECT_TRUE(WalkersFaceNorth("civiliansWalk"));
+  Frames(1);
+  EXPECT_TRUE(Active("thirdPersonData1"));
+  EXPECT_TRUE(Active("Mode0Levels/Level_3"));
+  EXPECT_EQ(ActiveLevels("Mode0Levels"), 1);
+  EXPECT_TRUE(Active("civiliansWalk"));
   EXPECT_FALSE(Active("soldiersWalk"));
-  auto* car = At("LevelList/Level3/player")->GetComponent<kits::CarController>();
+  auto* car = At("Mode0Levels/Level_3/player")->GetComponent<kits::CarController>();
   EXPECT_FALSE(car->canControl);
-  EXPECT_FALSE(Active("LevelList/Level3/rcCamera"));
+  EXPECT_FALSE(Active("Mode0Levels/Level_3/rcCamera"));
   EXPECT_FALSE(Active("rccCanvas"));
 
   LevelManager::instance->Enable_Vehicle_Mode();
   EXPECT_TRUE(car->canControl);
-  EXPECT_TRUE(Active("LevelList/Level3/rcCamera"));
+  EXPECT_TRUE(Active("Mode0Levels/Level_3/rcCamera"));
   EXPECT_TRUE(Active("rccCanvas"));
   EXPECT_FALSE(Active("thirdPersonData1"));
 }
 
+// The manager's cameras: the overview (shown at the start), the players on foot, then the levels'
+// vehicle cameras.
 TEST_F(LevelManagerTest, TrafficSpawnerEndsAtTheLastActiveCameraAndStopsLooking) {
   MissionSetup s;
-  s.activeCameras = {true, true};
+  s.beforeFirstFrame = [this] { At("thirdPersonData1")->SetActive(true); };
   LoadMission(0, 1, s);
   auto* spawner = At("trafficSpawner");
-  const engine::Vec3 second = At("cameras/Camera2")->transform.position();
+  ASSERT_TRUE(Active("isCamEnable"));
+  ASSERT_TRUE(Active("thirdPersonData1/thirdPersonCamera"));
+  const engine::Vec3 second = At("thirdPersonData1/thirdPersonCamera")->transform.position();
+  EXPECT_NE(second, At("isCamEnable")->transform.position());
   EXPECT_EQ(spawner->transform.position(), second);
   EXPECT_FALSE(levels().IsInvoking(LevelManager::kSpawnerCall));
 
-  At("cameras/Camera2")->transform.SetPosition({99, 0, 99});
+  At("thirdPersonData1/thirdPersonCamera")->transform.SetPosition({99, 0, 99});
   RunSeconds(2);
   EXPECT_EQ(spawner->transform.position(), second);
 }
 
+// Without the overview, which the objective shows from the start, no camera of the list is shown
+// until the player is put on foot.
 TEST_F(LevelManagerTest, TrafficSpawnerKeepsLookingEveryHalfSecondUntilACameraIsActive) {
-  LoadMission(0, 1);
+  MissionSetup s;
+  s.beforeFirstFrame = [this] {
+    ASSERT_EQ(levels().cameras.front(), At("isCamEnable"));
+    levels().cameras.erase(levels().cameras.begin());
+  };
+  LoadMission(0, 1, s);
   auto* spawner = At("trafficSpawner");
   RunSeconds(1.2);
   EXPECT_EQ(spawner->transform.position(), (engine::Vec3{0, 0, 0}));
   EXPECT_TRUE(levels().IsInvoking(LevelManager::kSpawnerCall));
 
-  At("cameras/Camera1")->SetActive(true);
+  At("thirdPersonData1")->SetActive(true);
   RunSeconds(0.5);
-  EXPECT_EQ(spawner->transform.position(), At("cameras/Camera1")->transform.position());
+  EXPECT_EQ(spawner->transform.position(), At("thirdPersonData1/thirdPersonCamera")->transform.position());
   EXPECT_FALSE(levels().IsInvoking(LevelManager::kSpawnerCall));
 }
 
@@ -122,8 +142,8 @@ class LevelClampTest : public LevelManagerTest, public ::testing::WithParamInter
 TEST_P(LevelClampTest, SelectionOutsideTheModesLevelsPlaysTheNearestLevel) {
   const ClampCase c = GetParam();
   StartMission(c.mode, c.selected);
-  const std::string list = c.mode == 0 ? "LevelList" : "LevelsList2";
-  EXPECT_TRUE(Active(list + "/Level" + std::to_string(c.played)));
+  const std::string list = c.mode == 0 ? "Mode0Levels" : "Mode1Levels";
+  EXPECT_TRUE(Active(list + "/Level_" + std::to_string(c.played)));
   EXPECT_EQ(ActiveLevels(list), 1);
   EXPECT_EQ(levels().curLevel, c.played - 1);
   EXPECT_EQ(LevelController::SelectedLevel, c.played);
@@ -160,8 +180,8 @@ TEST_P(OtherModeTest, AModeWithoutLevelsSetsUpNothingWhateverTheLevel) {
   const ModeCase c = GetParam();
   StartMission(c.mode, c.level);
   EXPECT_TRUE(LogHas("mode " + std::to_string(c.mode) + " has no levels; nothing is set up"));
-  EXPECT_EQ(ActiveLevels("LevelList"), 0);
-  EXPECT_EQ(ActiveLevels("LevelsList2"), 0);
+  EXPECT_EQ(ActiveLevels("Mode0Levels"), 0);
+  EXPECT_EQ(ActiveLevels("Mode1Levels"), 0);
   EXPECT_FALSE(Active("thirdPersonData1"));
   EXPECT_FALSE(Active("thirdPersonData2"));
   Frames(3);
@@ -173,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, OtherModeTest,
 
 TEST_F(LevelManagerTest, SceneWithoutLevelsOrControllersLogsAnErrorAndKeepsRunning) {
   MissionSetup s;
-  s.levelsMode1 = 0;
+  s.mode1Levels = false;
   StartMission(1, 1, s);
   EXPECT_TRUE(LogHas("mode 1 has no level objects"));
   levels().Enable_Heli_Mode();

@@ -1,12 +1,12 @@
 #include "tests/game/mission_fixture.h"
 
+#include <vector>
 
 #include "ads/kavo_ads_manager.h"
 #include "analytics/kavo_analytics_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/settings/prefs.h"
 #include "game/game_clips.h"
@@ -14,8 +14,9 @@
 #include "game/level_manager.h"
 #include "game/pause.h"
 #include "game/state/constant.h"
-#include "kits/car/car_controller.h"
 #include "menus/level_controller.h"
+#include "scenes/env_levels.h"
+#include "scenes/env_on_foot.h"
 #include "scenes/env_ui.h"
 #include "package/kavo_logs_manager.h"
 #include "sdks/analytics_journal.h"
@@ -26,50 +27,21 @@ using engine::GameObject;
 
 namespace {
 
-
-GameObject& Child(GameObject& parent, std::string name, bool active = true) {
-  GameObject& child = parent.CreateChild(std::move(name));
-  child.SetActive(active);
-  return child;
+// The crowds' walkers are built facing north; turned, they show the reset of a mission's start.
+void TurnWalkers(GameObject& group) {
+  GameObject* walkers = group.Child(1);
+  if (!walkers) return;
+  for (int i = 0; i < walkers->ChildCount(); ++i)
+    walkers->Child(i)->transform.SetLocalEulerAngles({0, 40.0f * static_cast<float>(i % 8 + 1), 0});
 }
 
-// A walkers group: the walkers sit under its second child, turned so that a reset shows.
-GameObject& WalkersGroup(engine::Scene& scene, std::string name) {
-  GameObject& group = scene.CreateObject(std::move(name));
-  group.CreateChild("paths");
-  GameObject& walkers = group.CreateChild("walkers");
-  for (int i = 0; i < 3; ++i) walkers.CreateChild("walker" + std::to_string(i)).transform.SetLocalEulerAngles({0, 40.0f * (i + 1), 0});
-  return group;
-}
-
-void BuildLevel(GameObject& list, int mode, int number, const MissionSetup& setup, const scenes::EnvUi& ui) {
-  GameObject& level = Child(list, "Level" + std::to_string(number), false);
-  auto& controller = level.AddComponent<GameController_>();
-  GameObject& player = level.CreateChild("player");
-  player.AddComponent<engine::Rigidbody>();
-  player.AddComponent<engine::BoxCollider>();
-  if (mode == 0) player.AddComponent<kits::CarController>();
-  controller.player = &player;
-  controller.rcCamera = &level.CreateChild("rcCamera");
-  controller.rcCamera->AddComponent<engine::Camera>();
-  controller.heliCamera = &level.CreateChild("heliCamera");
-  controller.heliCamera->AddComponent<engine::Camera>();
-  controller.animationbtn = ui.animationbtn;
-  controller.animTruck = &Child(level, "animTruck", false);
-  for (int i = 1; i <= setup.checkpoints; ++i) {
-    GameObject& checkpoint = Child(level, "checkpoint" + std::to_string(i), i == 1);
-    checkpoint.tag = "CheckPoint";
-    checkpoint.CreateChild("marker").AddComponent<engine::ShapeRenderer>().color = engine::Color::Red();
-    controller._checkpoints.push_back(&checkpoint);
+void OverrideLevels(const std::vector<GameObject*>& levels, const MissionSetup& setup) {
+  for (GameObject* level : levels) {
+    auto* controller = level->GetComponent<GameController_>();
+    if (!controller) continue;
+    controller->gameTimer = setup.countdown;
+    controller->rewardCash = setup.reward;
   }
-  controller.givenCheckPoints = setup.checkpoints;
-  controller.gameTimer = setup.countdown;
-  controller.rewardCash = setup.reward;
-  controller.timerText = ui.timerText;
-  controller.rewardTxt = ui.rewardTxt;
-  controller.img1 = ui.img1;
-  controller.img2 = ui.img2;
-  controller.img3 = ui.img3;
 }
 
 }  // namespace
@@ -82,39 +54,27 @@ void BuildMissionScene(engine::Scene& scene, const MissionSetup& setup) {
   kavoRoot.AddComponent<kavo::KavoAdsManager>()._AllEnabled = true;
   kavoRoot.AddComponent<kavo::KavoAnalyticsManager>();
 
-  // The panels and the HUD, as the gameplay scene builds them; the overview camera is a plain one.
+  // The people, the panels and the HUD, and the level set-up, as the gameplay scene builds them;
+  // the overview camera is a plain one where the scene puts it, and the traffic spawner a bare
+  // object.
   GameObject& overview = scene.CreateObject("isCamEnable");
+  overview.transform.SetPosition({0, 80, 0});
   overview.AddComponent<engine::Camera>();
+  const scenes::OnFoot onFoot1 = scenes::BuildOnFoot(scene, 0);
+  const scenes::OnFoot onFoot2 = scenes::BuildOnFoot(scene, 1);
+  GameObject& civilians = scenes::BuildCrowd(scene, 0);
+  GameObject& soldiers = scenes::BuildCrowd(scene, 1);
   const scenes::EnvUi ui = scenes::BuildEnvUi(scene, &overview);
+  GameObject& spawner = scene.CreateObject("trafficSpawner");
+  const scenes::LevelSetUp built =
+      scenes::BuildLevelSetUp(scene, ui, {&overview, onFoot1, onFoot2, &civilians, &soldiers, &spawner});
 
-  // The level set-up.
-  auto& levels = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
-  levels.trafficSpawner = &scene.CreateObject("trafficSpawner");
-  GameObject& cameras = scene.CreateObject("cameras");
-  for (std::size_t i = 0; i < setup.activeCameras.size(); ++i) {
-    GameObject& camera = Child(cameras, "Camera" + std::to_string(i + 1), setup.activeCameras[i]);
-    camera.AddComponent<engine::Camera>();
-    camera.transform.SetPosition({10.0f * (i + 1), 0, -5.0f * (i + 1)});
-    levels.cameras.push_back(&camera);
-  }
-  levels.thirdPersonData1 = &scene.CreateObject("thirdPersonData1");
-  levels.thirdPersonData1->SetActive(false);
-  levels.thirdPersonData2 = &scene.CreateObject("thirdPersonData2");
-  levels.thirdPersonData2->SetActive(false);
-  levels.civiliansWalk = &WalkersGroup(scene, "civiliansWalk");
-  levels.soldiersWalk = &WalkersGroup(scene, "soldiersWalk");
-  levels.rccCanvas = ui.rccCanvas;
-  levels.heliCanvas = ui.heliCanvas;
-  GameObject& list0 = scene.CreateObject("LevelList");
-  for (int n = 1; n <= setup.levelsMode0; ++n) {
-    BuildLevel(list0, 0, n, setup, ui);
-    levels.LevelList.push_back(list0.children().back().get());
-  }
-  GameObject& list1 = scene.CreateObject("LevelsList2");
-  for (int n = 1; n <= setup.levelsMode1; ++n) {
-    BuildLevel(list1, 1, n, setup, ui);
-    levels.LevelsList2.push_back(list1.children().back().get());
-  }
+  // The case's overrides on what was built.
+  TurnWalkers(civilians);
+  TurnWalkers(soldiers);
+  OverrideLevels(built.mode0.levels, setup);
+  OverrideLevels(built.mode1.levels, setup);
+  if (!setup.mode1Levels) built.manager->LevelsList2.clear();
 }
 
 // ---------------------------------------------------------------- GameTest
@@ -134,6 +94,7 @@ void MissionTest::LoadMission(int mode, int level, const MissionSetup& s) {
   const MissionSetup copy = s;
   engine.RegisterScene("Env", [copy](engine::Scene& scene) { BuildMissionScene(scene, copy); });
   engine.LoadSceneNow("Env");
+  if (s.beforeFirstFrame) s.beforeFirstFrame();
   Frames(1);
 }
 
@@ -147,6 +108,8 @@ void MissionTest::ReachCheckpoint() {
   controller().StopPlayer();
   controller().GameCompleteFunc();
 }
+
+void MissionTest::ReachAllCheckpoints() { ReachCheckpoints(controller().givenCheckPoints); }
 
 void MissionTest::Press(std::string_view path) {
   GameObject* object = engine.FindPath(path, false);

@@ -1,13 +1,14 @@
 #pragma once
 // A stored-settings store on a fresh data folder, the shared selection state reset, and a
-// gameplay scene: the panels and the HUD on "UI" as the gameplay scene builds them
-// (scenes/env_ui.h), the level set-up with both modes' level lists of the case's size, a sound
-// player and the maker's ads manager, log gate and analytics manager.
+// gameplay scene without the city and the traffic: the players on foot, the crowds, the panels and
+// the HUD on "UI" and the level set-up with both modes' levels, all from the gameplay scene's own
+// builders (scenes/env_ui.h, scenes/env_levels.h), a sound player and the maker's ads manager, log
+// gate and analytics manager.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
@@ -23,14 +24,14 @@ class Pause;
 
 namespace rescue::testing {
 
+// What a case changes on the scene as built: the countdown and reward are written onto every
+// level's controller, so that a case does not hang on the level table's tuning.
 struct MissionSetup {
-  int levelsMode0 = 15;
-  int levelsMode1 = 5;
-  int checkpoints = 4;
+  bool mode1Levels = true;  // false: the level manager's mode-1 list is emptied
   float countdown = 100;
   int reward = 200;
   bool soundPlayer = true;
-  std::vector<bool> activeCameras{false, false};
+  std::function<void()> beforeFirstFrame;  // runs once the scene is loaded and awake
 };
 
 // Fills `scene` with the gameplay scene's objects.
@@ -61,6 +62,7 @@ class MissionTest : public GameTest {
   void ReachCheckpoints(int n) {
     for (int i = 0; i < n; ++i) ReachCheckpoint();
   }
+  void ReachAllCheckpoints();  // as many as the level gives
   // Presses the button on `path`; fails the test when it does not react.
   void Press(std::string_view path);
 

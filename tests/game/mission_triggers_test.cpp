@@ -13,10 +13,8 @@
 #include "game/game_controller.h"
 #include "game/gamecomplete_script.h"
 #include "game/level_manager.h"
-#include "game/player_trigger.h"
 #include "game/state/shared_names.h"
 #include "kits/car/car_controller.h"
-#include "kits/walker/player_walker.h"
 #include "tests/game/trigger_fixture.h"
 
 namespace rescue::testing {
@@ -27,14 +25,10 @@ using engine::Vec3;
 
 class VehicleEntryTest : public TriggerTest {
  protected:
-  // A player on foot under the mode's on-foot set-up, as the scene has it.
+  // The mode's player on foot, as the scene builds it, moved to `at`.
   GameObject& AddWalker(int mode, Vec3 at) {
-    GameObject* setUp = At(mode == 0 ? "thirdPersonData1" : "thirdPersonData2");
-    GameObject& walker = engine.Instantiate("Player", [&](GameObject& o) {
-      o.transform.SetPosition(at);
-      kits::PlayerWalker::AddTo(o);
-      o.AddComponent<PlayerTrigger>();
-    }, setUp);
+    GameObject& walker = *At(mode == 0 ? "thirdPersonData1/Player" : "thirdPersonData2/Player");
+    walker.transform.SetPosition(at);
     return walker;
   }
 };
@@ -42,7 +36,7 @@ class VehicleEntryTest : public TriggerTest {
 TEST_F(VehicleEntryTest, TouchingTheCarEntryHandsOverControlOnceAndHidesTheEntry) {
   StartWithTriggers(0, 2);
   GameObject& walker = AddWalker(0, {0, 0, 20});
-  GameObject& entry = AddZone("vehicleEntry", std::string(names::kTagEnterCar), {0, 0, 30}, true, {2, 1, 2});
+  GameObject& entry = vehicleEntry();
   auto* car = vehicle().GetComponent<kits::CarController>();
   ASSERT_FALSE(car->canControl);
   Frames(1);
@@ -50,7 +44,7 @@ TEST_F(VehicleEntryTest, TouchingTheCarEntryHandsOverControlOnceAndHidesTheEntry
   walker.transform.SetPosition({0, 0, 30});
   Frames(2);
   EXPECT_TRUE(car->canControl);
-  EXPECT_TRUE(Active("LevelList/Level2/rcCamera"));
+  EXPECT_TRUE(Active("Mode0Levels/Level_2/rcCamera"));
   EXPECT_TRUE(Active("rccCanvas"));
   EXPECT_FALSE(Active("thirdPersonData1"));
   EXPECT_FALSE(entry.activeSelf());
@@ -69,30 +63,31 @@ TEST_F(VehicleEntryTest, TouchingTheCarEntryHandsOverControlOnceAndHidesTheEntry
 TEST_F(VehicleEntryTest, TouchingTheHelicopterEntryShowsItsControlsAndCamera) {
   StartWithTriggers(1, 3);
   GameObject& walker = AddWalker(1, {0, 0, 20});
-  GameObject& entry = AddZone("vehicleEntry", std::string(names::kTagEnterHeli), {0, 0, 30}, true, {2, 1, 2});
+  GameObject& entry = vehicleEntry();
   Frames(1);
   walker.transform.SetPosition({0, 0, 30});
   Frames(2);
   EXPECT_TRUE(Active("heliCanvas"));
-  EXPECT_TRUE(Active("LevelsList2/Level3/heliCamera"));
+  EXPECT_TRUE(Active("Mode1Levels/Level_3/heliCamera"));
   EXPECT_FALSE(Active("thirdPersonData2"));
   EXPECT_FALSE(entry.activeSelf());
 }
 
 TEST_F(VehicleEntryTest, OtherZonesAndAMissingLevelSetUpChangeNothingButTheEntry) {
   StartWithTriggers(0, 1);
-  GameObject& walker = AddWalker(0, {0, 0, 20});
-  GameObject& checkpointLike = AddZone("stray", std::string(names::kTagCheckPoint), {0, 0, 30}, true, {2, 1, 2});
+  GameObject& walker = AddWalker(0, {0, 0, 50});
+  GameObject& checkpointLike = AddZone("stray", std::string(names::kTagCheckPoint), {0, 0, 60}, true, {2, 1, 2});
   Frames(1);
-  walker.transform.SetPosition({0, 0, 30});
+  walker.transform.SetPosition({0, 0, 60});
   Frames(2);
   EXPECT_TRUE(checkpointLike.activeSelf());
   EXPECT_TRUE(Active("thirdPersonData1"));
 
   // No level set-up in the scene: the entry still goes, with a warning.
+  GameObject& entry = vehicleEntry();
   engine.Destroy(&levels().gameObject());
   Frames(1);
-  GameObject& entry = AddZone("vehicleEntry", std::string(names::kTagEnterCar), {0, 0, 40}, true, {2, 1, 2});
+  entry.transform.SetPosition({0, 0, 40});
   Frames(1);
   walker.transform.SetPosition({0, 0, 40});
   Frames(2);
@@ -112,7 +107,7 @@ TEST_F(VehicleEntryTest, TouchingTheVehicleAnywhereEntersIt) {
     StartWithTriggers(k.mode, 2);
     GameObject& walker = AddWalker(k.mode, kAway + k.side * 6);
     const std::string tag(k.mode == 0 ? names::kTagEnterCar : names::kTagEnterHeli);
-    GameObject& entry = AddZone("vehicleEntry", tag, {0, 0, 30}, true, {2, 1, 2});
+    GameObject& entry = vehicleEntry();
     GameObject& stranger = AddZone("parkedCar", "Untagged", kAway + Vec3{0, 0, 12}, false, {2, 1, 4});
     stranger.AddComponent<engine::Rigidbody>();
     Frames(1);
@@ -150,7 +145,7 @@ TEST_F(VehicleEntryTest, ReturnOrENearTheVehicleEntersIt) {
     SCOPED_TRACE(::testing::Message() << engine::KeyName(k.key) << " at " << k.at.x << "," << k.at.z);
     StartWithTriggers(0, 3);
     AddWalker(0, k.at);
-    GameObject& entry = AddZone("vehicleEntry", std::string(names::kTagEnterCar), {0, 0, 30}, true, {2, 1, 2});
+    GameObject& entry = vehicleEntry();
     Frames(2);
     ASSERT_TRUE(entry.activeSelf());
     engine::Input::SetKey(k.key, true);
@@ -197,10 +192,8 @@ TEST_P(HazardTest, AHazardEndsTheMissionOnceAndHidesTheControls) {
 }
 
 TEST_P(HazardTest, AfterCompletionAHazardOnlyHidesTheTwoControls) {
-  MissionSetup s;
-  s.checkpoints = 2;
-  StartWithTriggers(0, 5, s);
-  ReachCheckpoints(2);
+  StartWithTriggers(0, 4);  // two checkpoints
+  ReachAllCheckpoints();
   ASSERT_FALSE(controller().completeCheck);
   ASSERT_TRUE(Active("UI/controlsEnable"));
   At("UI/helicopterCanvas")->SetActive(true);
@@ -209,7 +202,7 @@ TEST_P(HazardTest, AfterCompletionAHazardOnlyHidesTheTwoControls) {
   EXPECT_FALSE(Active("UI/helicopterCanvas"));
   EXPECT_FALSE(Active("UI/gameOver"));
   EXPECT_FALSE(controller().lastOverCheck);
-  EXPECT_EQ(Events("mode_0_level_5_fail"), 0);
+  EXPECT_EQ(Events("mode_0_level_4_fail"), 0);
   RunSeconds(1);
   EXPECT_TRUE(Active("UI/gameComplete"));
 }
@@ -227,31 +220,45 @@ TEST_F(TriggerTest, OtherObstaclesAreNoHazard) {
   EXPECT_TRUE(Active("UI/controlsEnable"));
 }
 
+// The arrow rides beside the vehicle (moved there after it has turned) and points from where it
+// is to its target; a few frames after a jump it has settled.
 TEST_F(TriggerTest, TheArrowFacesItsTargetEveryFrameUntilGivenAnother) {
+  constexpr int kSettle = 4;
   StartWithTriggers(0, 1);
-  // The arrow rides on the vehicle, west of the first checkpoint: it points east.
-  Frames(1);
-  EXPECT_NEAR(vehicle().FindChild("Arrow")->transform.yaw(), 90, 0.01);
+  GameObject& pointer = *vehicle().FindChild("Arrow");
+  auto yaw = [&] { return std::fmod(pointer.transform.yaw() + 360, 360); };
+  auto off = [&](Vec3 target) {  // degrees between where it points and where `target` is
+    const Vec3 from = pointer.transform.position();
+    const double want = std::atan2(target.x - from.x, target.z - from.z) * 180 / std::acos(-1.0);
+    return std::fabs(std::remainder(yaw() - want, 360.0));
+  };
+  // West of the first checkpoint, it points east; south of it, north.
+  Frames(kSettle);
+  EXPECT_LT(off(marker(1).transform.position()), 0.5);
+  EXPECT_NEAR(yaw(), 90, 5);
   vehicle().transform.SetPosition({20, 0, -30});
-  Frames(1);
-  EXPECT_NEAR(vehicle().FindChild("Arrow")->transform.yaw(), 0, 0.01);
+  Frames(kSettle);
+  EXPECT_LT(off(marker(1).transform.position()), 0.5);
+  EXPECT_NEAR(std::fmod(yaw() + 180, 360), 180, 10);
 
-  auto yaw = [this] { return std::fmod(vehicle().FindChild("Arrow")->transform.yaw() + 360, 360); };
   GameObject& north = engine.Instantiate("north", [](GameObject& o) { o.transform.SetPosition({20, 0, 100}); });
   GameObject& west = engine.Instantiate("west", [](GameObject& o) { o.transform.SetPosition({-100, 0, -30}); });
   arrow().SetTarget(&west.transform);
-  Frames(1);
-  EXPECT_NEAR(yaw(), 270, 0.01);
+  Frames(kSettle);
+  EXPECT_LT(off(west.transform.position()), 0.5);
+  EXPECT_NEAR(yaw(), 270, 5);
   arrow().SetTarget(&north.transform);
-  Frames(1);
-  EXPECT_NEAR(yaw(), 0, 0.01);
+  Frames(kSettle);
+  EXPECT_LT(off(north.transform.position()), 0.5);
+  EXPECT_NEAR(std::fmod(yaw() + 180, 360), 180, 5);
 
   // A target that went away leaves the arrow where it pointed, wherever the vehicle goes.
   engine.Destroy(&north);
   Frames(1);
+  const double pointed = yaw();
   vehicle().transform.SetPosition({60, 0, -30});
   Frames(2);
-  EXPECT_NEAR(yaw(), 0, 0.01);
+  EXPECT_NEAR(yaw(), pointed, 0.01);
 }
 
 }  // namespace

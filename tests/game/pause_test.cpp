@@ -29,7 +29,7 @@ class PauseTest : public MissionTest {
   void WinNewest(int mode, int level) {
     Prefs::SetInt(keys::UnlockKey(mode), level);
     StartMission(mode, level);
-    ReachCheckpoints(setup.checkpoints);
+    ReachAllCheckpoints();
     RunSeconds(1.6);
     ASSERT_TRUE(Active("UI/gameComplete"));
   }
@@ -44,7 +44,7 @@ TEST_F(PauseTest, OpeningShowsTheObjectiveAndClosingItStartsTheLevel) {
   EXPECT_TRUE(Active("UI/objectiveWait"));
   EXPECT_TRUE(Active("isCamEnable"));
   EXPECT_FALSE(Active("UI/controlsEnable"));
-  EXPECT_FALSE(Active("LevelList/Level1"));
+  EXPECT_FALSE(Active("Mode0Levels/Level_1"));
   EXPECT_EQ(Played(AudioEvent::Kind::Play, "ingameMusic"), 1);
 
   StartLevel();
@@ -52,7 +52,7 @@ TEST_F(PauseTest, OpeningShowsTheObjectiveAndClosingItStartsTheLevel) {
   EXPECT_FALSE(Active("isCamEnable"));
   EXPECT_TRUE(Active("UI/controlsEnable"));
   EXPECT_FALSE(Active("UI/helicopterCanvas"));
-  EXPECT_TRUE(Active("LevelList/Level1"));
+  EXPECT_TRUE(Active("Mode0Levels/Level_1"));
   EXPECT_EQ(Played(AudioEvent::Kind::OneShot, "btnClickSound"), 1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(PauseTest, PauseInHelicopterModeHidesItsControlsAndResumeRestoresOnlyThos
 
 TEST_F(PauseTest, WhilePausedTheCompletionWaitTakesAHundredTimesLonger) {
   StartMission(1, 1);
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   Press("UI/PausePanel");
   RunSeconds(149);
   EXPECT_EQ(Events("mode_1_level_1_complete"), 0);
@@ -110,8 +110,8 @@ TEST_F(PauseTest, RetryOnCompletePlaysTheLevelJustWonAgain) {
   EXPECT_EQ(engine.activeSceneName(), "Env");
   EXPECT_EQ(PlayedLevelNumber(), 3);
   StartLevel();
-  EXPECT_TRUE(Active("LevelList/Level3"));
-  EXPECT_FALSE(Active("LevelList/Level4"));
+  EXPECT_TRUE(Active("Mode0Levels/Level_3"));
+  EXPECT_FALSE(Active("Mode0Levels/Level_4"));
 }
 
 TEST_F(PauseTest, NextLevelPlaysTheLevelAfterTheOneJustWon) {
@@ -195,7 +195,7 @@ TEST_P(RateAcceptTest, AcceptingStoresTheAnswerAndOpensTheStorePageOfThePlatform
   Frames(2);
   Prefs::SetInt(keys::kTotalLevelsUnlock, 5);
   StartLevel();
-  ReachCheckpoints(4);
+  ReachAllCheckpoints();
   RunSeconds(1.6);
   EXPECT_EQ(LevelController::SelectedLevel, 2);
   EXPECT_FALSE(Active("UI/rateUsPanel"));

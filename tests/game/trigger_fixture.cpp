@@ -3,11 +3,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/time/time.h"
-#include "game/checkpoint_marker.h"
 #include "game/counter_check_point.h"
 #include "game/followarrow.h"
 #include "game/game_controller.h"
-#include "game/gamecomplete_script.h"
 #include "kits/layers.h"
 
 namespace rescue::testing {
@@ -17,28 +15,19 @@ TriggerTest::~TriggerTest() { engine::Physics::ResetLayerCollisions(); }
 void TriggerTest::StartWithTriggers(int mode, int level, const MissionSetup& s) {
   kits::SetUpLayers();
   StartMission(mode, level, s);
+  // The level's own zones, parking trigger and arrow, moved where the cases can reach them.
   GameController_& mission = controller();
-  for (std::size_t i = 0; i < mission._checkpoints.size(); ++i) {
-    engine::GameObject* cp = mission._checkpoints[i];
-    cp->transform.SetPosition({kSpacing * static_cast<float>(i + 1), 0, 0});
-    cp->layer = kits::layers::Triggers;
-    auto& box = cp->AddComponent<engine::BoxCollider>();
-    box.size = {6, 1, 6};
-    box.isTrigger = true;
-    SetCheckpointMarkerColor(cp, engine::Color::White());
-  }
-  engine::GameObject& car = vehicle();
-  car.transform.SetPosition(kAway);
-  auto& counter = car.AddComponent<CounterCheckPoint>();
-  car.AddComponent<GamecompleteScript>();
-  engine::GameObject& pointer = car.CreateChild("Arrow");
-  auto& follow = pointer.AddComponent<followarrow>();
-  follow.target_Level_1 = &marker(1);
-  counter.Arrow = &pointer;
+  for (std::size_t i = 0; i < mission._checkpoints.size(); ++i)
+    mission._checkpoints[i]->transform.SetPosition({kSpacing * static_cast<float>(i + 1), 0, 0});
+  vehicle().transform.SetPosition(kAway);
+  vehicleEntry().transform.SetPosition(kEntry);
   Frames(1);  // the triggers' first frame
 }
 
 engine::GameObject& TriggerTest::vehicle() { return *controller().player; }
+engine::GameObject& TriggerTest::vehicleEntry() {
+  return *controller().gameObject().FindChild("vehicleEntry");
+}
 engine::GameObject& TriggerTest::checkpoint(int number) { return *controller()._checkpoints.at(number - 1); }
 engine::GameObject& TriggerTest::marker(int number) { return *checkpoint(number).Child(0); }
 engine::Color TriggerTest::markerColor(int number) { return marker(number).GetComponent<engine::ShapeRenderer>()->color; }

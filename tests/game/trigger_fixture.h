@@ -1,8 +1,8 @@
 #pragma once
-// The mission scene of mission_fixture.h with real trigger zones: checkpoints laid out along a
-// road with trigger boxes, the parking trigger, hazard trigger and arrow on the level's vehicle,
-// and helpers that move the vehicle (or a player on foot) in and out of zones so that the
-// physics step reports the contacts.
+// The mission scene of mission_fixture.h with the level's own trigger zones: its checkpoints moved
+// into a row, its vehicle (with the parking trigger, hazard trigger and arrow the scene gives it)
+// waiting beside them, and helpers that move the vehicle (or a player on foot) in and out of zones
+// so that the physics step reports the contacts.
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -20,13 +20,15 @@ class TriggerTest : public MissionTest {
  protected:
   static constexpr float kSpacing = 20;  // checkpoint i sits at x = kSpacing * i
   static constexpr engine::Vec3 kAway{-40, 0, 0};
+  static constexpr engine::Vec3 kEntry{0, 0, 30};  // where the level's vehicleEntry is moved
 
   ~TriggerTest() override;
 
-  // Starts the mission and wires the triggers; the vehicle waits at kAway, every marker white.
+  // Starts the mission and lines up its checkpoints; the vehicle waits at kAway, every marker white.
   void StartWithTriggers(int mode, int level, const MissionSetup& s = {});
 
   engine::GameObject& vehicle();
+  engine::GameObject& vehicleEntry();
   engine::GameObject& checkpoint(int number);  // from 1
   engine::GameObject& marker(int number);
   engine::Color markerColor(int number);
