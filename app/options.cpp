@@ -19,7 +19,7 @@ using Apply = std::function<bool(Options& o, const std::string& value, std::stri
 
 // One option of the command line: how it is written, the value it takes ("" for none), its help
 // in the usage text, and what it does.
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;
   std::string_view argument;
   std::string_view help;
@@ -55,12 +55,12 @@ std::string Alternatives(const std::vector<std::string_view>& choices) {
   return text;
 }
 
-OptionSpec Switch(std::string_view name, std::string_view help, bool Options::*field) {
+OptionEntry Switch(std::string_view name, std::string_view help, bool Options::*field) {
   return {name, "", help, [field](Options& o, const std::string&, std::string&) { return o.*field = true; }};
 }
 
 // A folder or file name: an empty one would mean the working folder, or nothing at all.
-OptionSpec Name(std::string_view name, std::string_view argument, std::string_view help,
+OptionEntry Name(std::string_view name, std::string_view argument, std::string_view help,
                 std::optional<std::string> Options::*field) {
   return {name, argument, help, [name, field](Options& o, const std::string& value, std::string& error) {
             if (value.empty()) {
@@ -73,7 +73,7 @@ OptionSpec Name(std::string_view name, std::string_view argument, std::string_vi
 }
 
 // Any text, the empty one included.
-OptionSpec Text(std::string_view name, std::string_view argument, std::string_view help,
+OptionEntry Text(std::string_view name, std::string_view argument, std::string_view help,
                 std::optional<std::string> Options::*field) {
   return {name, argument, help, [field](Options& o, const std::string& value, std::string&) {
             o.*field = value;
@@ -81,7 +81,7 @@ OptionSpec Text(std::string_view name, std::string_view argument, std::string_vi
           }};
 }
 
-OptionSpec OneOf(std::string_view name, std::string_view argument, std::string_view help,
+OptionEntry OneOf(std::string_view name, std::string_view argument, std::string_view help,
                  std::vector<std::string_view> choices, void (*set)(Options&, const std::string&)) {
   return {name, argument, help, [name, choices, set](Options& o, const std::string& value, std::string& error) {
             for (std::string_view choice : choices) {
@@ -96,7 +96,7 @@ OptionSpec OneOf(std::string_view name, std::string_view argument, std::string_v
 }
 
 // A length of time in seconds, more than 0 and within [low, high].
-OptionSpec Length(std::string_view name, std::string_view argument, std::string_view help, double low, double high,
+OptionEntry Length(std::string_view name, std::string_view argument, std::string_view help, double low, double high,
                   double Options::*field) {
   return {name, argument, help, [=](Options& o, const std::string& value, std::string& error) {
             double d = 0;
@@ -113,7 +113,7 @@ OptionSpec Length(std::string_view name, std::string_view argument, std::string_
           }};
 }
 
-OptionSpec WholeNumber(std::string_view name, std::string_view argument, std::string_view help,
+OptionEntry WholeNumber(std::string_view name, std::string_view argument, std::string_view help,
                        std::optional<int> Options::*field) {
   return {name, argument, help, [name, field](Options& o, const std::string& value, std::string& error) {
             int n = 0;
@@ -128,8 +128,8 @@ OptionSpec WholeNumber(std::string_view name, std::string_view argument, std::st
 
 // The command line, in the order the usage text lists it (README.md carries a copy, held to it
 // by tests/app/command_docs_test.cpp).
-const std::vector<OptionSpec>& OptionTable() {
-  static const std::vector<OptionSpec> table = {
+const std::vector<OptionEntry>& OptionTable() {
+  static const std::vector<OptionEntry> table = {
       Switch("--headless", "run without a window on a virtual clock", &Options::headless),
       Name("--script", "FILE",
            "run a scenario file, headless; exit 0 when every expectation holds, 1 at the first that does not",
@@ -186,19 +186,19 @@ const std::vector<OptionSpec>& OptionTable() {
   return table;
 }
 
-const OptionSpec* FindOption(const std::string& written) {
-  for (const OptionSpec& spec : OptionTable())
-    if (written == spec.name || (!spec.alias.empty() && written == spec.alias)) return &spec;
+const OptionEntry* FindOption(const std::string& written) {
+  for (const OptionEntry& option : OptionTable())
+    if (written == option.name || (!option.alias.empty() && written == option.alias)) return &option;
   return nullptr;
 }
 
 std::string MakeUsageText() {
   std::string text = "usage: rescue [options]\n";
-  for (const OptionSpec& spec : OptionTable()) {
-    std::string written(spec.name);
-    if (!spec.alias.empty()) written.append(", ").append(spec.alias);
-    if (!spec.argument.empty()) written.append(" ").append(spec.argument);
-    text += engine::UsageOptionLines(written, spec.help);
+  for (const OptionEntry& option : OptionTable()) {
+    std::string written(option.name);
+    if (!option.alias.empty()) written.append(", ").append(option.alias);
+    if (!option.argument.empty()) written.append(" ").append(option.argument);
+    text += engine::UsageOptionLines(written, option.help);
   }
   return text;
 }
@@ -214,20 +214,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const OptionSpec* spec = FindOption(a);
-    if (!spec) {
+    const OptionEntry* option = FindOption(a);
+    if (!option) {
       error = "unknown option " + a;
       return std::nullopt;
     }
     std::string value;
-    if (!spec->argument.empty()) {
+    if (!option->argument.empty()) {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return std::nullopt;
       }
       value = args[++i];
     }
-    if (!spec->apply(o, value, error)) return std::nullopt;
+    if (!option->apply(o, value, error)) return std::nullopt;
   }
   if (FramesFor(o.seconds, o.frameTime) > static_cast<double>(kMaxCommandFrames)) {
     std::ostringstream s;

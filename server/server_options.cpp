@@ -17,7 +17,7 @@ using Apply = std::function<bool(ServerOptions& o, const std::vector<std::string
 
 // One option of the command line: how it is written, the values it takes ("DIR OUT": two), its
 // help in the usage text, whether only serving uses it, and what it does.
-struct ServerOptionSpec {
+struct ServerOptionEntry {
   std::string_view name;
   std::string_view arguments;
   std::string_view help;
@@ -41,8 +41,8 @@ Apply Into(std::string ServerOptions::*field) {
   };
 }
 
-const std::vector<ServerOptionSpec>& ServerOptionTable() {
-  static const std::vector<ServerOptionSpec> table = {
+const std::vector<ServerOptionEntry>& ServerOptionTable() {
+  static const std::vector<ServerOptionEntry> table = {
       {"--content", "DIR",
        "serve the folder DIR read-only at its paths (AdsMediation/, KavoAnalytics/, CrossPromotion/ and the two "
        "controller addresses)",
@@ -87,9 +87,9 @@ const std::vector<ServerOptionSpec>& ServerOptionTable() {
   return table;
 }
 
-const ServerOptionSpec* FindOption(const std::string& written) {
-  for (const ServerOptionSpec& spec : ServerOptionTable())
-    if (written == spec.name || (!spec.alias.empty() && written == spec.alias)) return &spec;
+const ServerOptionEntry* FindOption(const std::string& written) {
+  for (const ServerOptionEntry& option : ServerOptionTable())
+    if (written == option.name || (!option.alias.empty() && written == option.alias)) return &option;
   return nullptr;
 }
 
@@ -98,11 +98,11 @@ std::string MakeServerUsage() {
       "usage: rescue-config-server --content DIR [--bind ADDR] [--port N] [--tls-cert FILE --tls-key FILE]\n"
       "       rescue-config-server --check DIR [--identifier ID]...\n"
       "       rescue-config-server --export-static DIR OUT\n";
-  for (const ServerOptionSpec& spec : ServerOptionTable()) {
-    std::string written(spec.name);
-    if (!spec.alias.empty()) written.append(", ").append(spec.alias);
-    if (!spec.arguments.empty()) written.append(" ").append(spec.arguments);
-    text += engine::UsageOptionLines(written, spec.help);
+  for (const ServerOptionEntry& option : ServerOptionTable()) {
+    std::string written(option.name);
+    if (!option.alias.empty()) written.append(", ").append(option.alias);
+    if (!option.arguments.empty()) written.append(" ").append(option.arguments);
+    text += engine::UsageOptionLines(written, option.help);
   }
   return text;
 }
@@ -119,21 +119,21 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
   bool servingOption = false;  // one that only serving uses
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const ServerOptionSpec* spec = FindOption(a);
-    if (!spec) {
+    const ServerOptionEntry* option = FindOption(a);
+    if (!option) {
       error = "unknown argument " + a;
       return std::nullopt;
     }
     std::vector<std::string> values;
-    for (std::size_t n = WordCount(spec->arguments); values.size() < n;) {
+    for (std::size_t n = WordCount(option->arguments); values.size() < n;) {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         error = a + " needs a value";
         return std::nullopt;
       }
       values.push_back(args[++i]);
     }
-    if (!spec->apply(o, values, error)) return std::nullopt;
-    servingOption = servingOption || spec->servingOnly;
+    if (!option->apply(o, values, error)) return std::nullopt;
+    servingOption = servingOption || option->servingOnly;
   }
   if (o.help) return o;
   if (!o.check.empty() + !o.content.empty() + !o.exportFrom.empty() != 1) {
