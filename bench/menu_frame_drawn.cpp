@@ -5,14 +5,13 @@
 // the update and the drawing.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "bench/support/drawn_frame_times.h"
 #include "engine/app/application.h"
 #include "engine/app/data_folder.h"
 #include "engine/audio/audio.h"
@@ -77,26 +76,10 @@ void RunFrames(benchmark::State& state, const std::vector<std::string>& presses,
     if (engine::GameObject* o = menu.engine().FindPath(shownObject, true)) o->SetActive(true);
   }
   frontend::HeadlessPainter painter(1280, 720);
-  using Clock = std::chrono::steady_clock;
-  double updateSeconds = 0, drawSeconds = 0;
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    menu.engine().Step(kFrame);
-    const auto drawn = Clock::now();
-    if (!painter.Paint(menu.engine())) {
-      state.SkipWithError("no software renderer");
-      break;
-    }
-    const auto end = Clock::now();
-    updateSeconds += std::chrono::duration<double>(drawn - start).count();
-    drawSeconds += std::chrono::duration<double>(end - drawn).count();
-    ++frames;
-  }
-  if (frames > 0) {
-    state.counters["update_us"] = updateSeconds / static_cast<double>(frames) * 1e6;
-    state.counters["draw_us"] = drawSeconds / static_cast<double>(frames) * 1e6;
-  }
+  bench::DrawnFrameTimes times;
+  for (auto _ : state)
+    if (!times.Frame(state, painter, menu.engine(), [&] { menu.engine().Step(kFrame); })) break;
+  times.Report(state);
 }
 
 void BM_MainMenuDrawn(benchmark::State& state) { RunFrames(state, {}); }

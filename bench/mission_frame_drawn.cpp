@@ -6,9 +6,7 @@
 // still city shape by shape every frame instead of copying it from its layer, for comparison.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdint>
-
+#include "bench/support/drawn_frame_times.h"
 #include "bench/support/running_mission.h"
 #include "frontend/headless_picture.h"
 
@@ -17,31 +15,16 @@ namespace {
 void RunFrames(benchmark::State& state, bool cityLayer) {
   bench::RunningMission mission;
   frontend::HeadlessPainter painter(1280, 720, cityLayer);
-  using Clock = std::chrono::steady_clock;
-  double updateSeconds = 0, drawSeconds = 0;
-  std::int64_t frames = 0;
+  bench::DrawnFrameTimes times;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    mission.Frame();
-    const auto drawn = Clock::now();
-    if (!painter.Paint(mission.engine())) {
-      state.SkipWithError("no software renderer");
-      break;
-    }
-    const auto end = Clock::now();
-    updateSeconds += std::chrono::duration<double>(drawn - start).count();
-    drawSeconds += std::chrono::duration<double>(end - drawn).count();
-    ++frames;
+    if (!times.Frame(state, painter, mission.engine(), [&] { mission.Frame(); })) break;
     if (mission.Over()) {
       state.PauseTiming();
       mission.Restart();
       state.ResumeTiming();
     }
   }
-  if (frames > 0) {
-    state.counters["update_us"] = updateSeconds / static_cast<double>(frames) * 1e6;
-    state.counters["draw_us"] = drawSeconds / static_cast<double>(frames) * 1e6;
-  }
+  times.Report(state);
   state.counters["cars"] = mission.Cars();
 }
 void BM_MissionFrameDrawn(benchmark::State& state) { RunFrames(state, true); }
