@@ -58,6 +58,16 @@ std::vector<Vec2> CarBody(float hw, float hl) {
           {hw, hl - front},  {hw, -hl + rear},  {hw - rear, -hl},  {-hw + rear, -hl}};
 }
 
+// Two pale cones from the headlights forward, widening over most of a car length.
+void HeadlightBeams(SDL_Renderer* r, const ShapePlace& at, float hw, float hl) {
+  const SDL_Color beam{255, 246, 190, 150};
+  const float reach = hl + 1.5f * hl;
+  for (float side : {-1.0f, 1.0f}) {
+    const float inner = side * 0.35f * hw, outer = side * 0.8f * hw;
+    FillLocal(r, at, {{inner, hl}, {outer, hl}, {side * 1.35f * hw, reach}, {side * 0.1f * hw, reach}}, beam);
+  }
+}
+
 }  // namespace
 
 SDL_FPoint ShapePlace::At(float x, float z) const { return view.ToScreen(position + engine::RotateYaw({x, 0, z}, yaw)); }
@@ -83,8 +93,12 @@ void FillAndOutline(SDL_Renderer* r, const ShapePlace& at, const std::vector<Vec
 void PaintCar(SDL_Renderer* r, const ShapePlace& at, Color body, Color accent) {
   const float hw = at.width / 2, hl = at.length / 2;
   const bool marked = accent.a > 0;
-  // The player's car stands on a glow of its accent, so it is found at a glance among the traffic.
-  if (marked) FillLocal(r, at, Ellipse(0, 0, hw + 1.1f, hl + 0.9f, 24), Sdl(accent, 0.28f));
+  // The player's car stands on a glow of its accent, so it is found at a glance among the traffic,
+  // and throws two beams of light ahead, so its heading reads at a glance too.
+  if (marked) {
+    FillLocal(r, at, Ellipse(0, 0, hw + 1.1f, hl + 0.9f, 24), Sdl(accent, 0.28f));
+    HeadlightBeams(r, at, hw, hl);
+  }
   FillLocal(r, Shifted(at, 0.25f, -0.25f), CarBody(hw, hl), SDL_Color{0, 0, 0, 80});
   const SDL_Color edge = Sdl(Shade(body, 0.45f), 1);
   FillAndOutline(r, at, CarBody(hw, hl), Sdl(body), edge);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,45 @@ TEST_F(HeadlessPictureTest, AGroundBoxShowsWhereItLiesAndTheBackgroundElsewhere)
     EXPECT_TRUE(Near(picture->RgbAt(320, 180), 128, 128, 128, 4));
     EXPECT_EQ(Near(picture->RgbAt(2, 2), 128, 128, 128, 4), c.cornerIsGround);
     EXPECT_EQ(Near(picture->RgbAt(2, 2), 0, 0, 255, 4), !c.cornerIsGround);
+  }
+}
+
+// The player's car (a car with an accent) throws its headlights' beams ahead of it, whichever
+// way it faces, so its heading reads at a glance; the ground behind it and ahead of a traffic
+// car (no accent) stays the background.
+TEST_F(HeadlessPictureTest, ThePlayersCarLightsTheGroundAheadOfItAndNotBehind) {
+  struct Case {
+    float yaw;
+    bool player;
+  } cases[] = {{0, true}, {90, true}, {180, true}, {-135, true}, {0, false}, {90, false}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "yaw " << c.yaw << (c.player ? ", the player's car" : ", traffic"));
+    engine::Scene& scene = engine.CreateScene("Heading" + std::to_string(n));
+    GameObject& eye = scene.CreateObject("eye");
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.viewHeight = 20;  // 36 pixels a unit at 720 high, the origin at the centre
+    camera.depth = ++n;      // this case's camera is the main one
+    camera.background = {0.2f, 0.2f, 0.22f, 1};
+    GameObject& car = scene.CreateObject("car");
+    car.transform.SetYaw(c.yaw);
+    auto& shape = car.AddComponent<engine::ShapeRenderer>();
+    shape.shape = engine::Shape::Car;
+    shape.size = {2, 4};
+    shape.color = {0.95f, 0.95f, 0.95f, 1};
+    if (c.player) shape.accent = {0.9f, 0.4f, 0.1f, 1};
+    Frames(1);
+    const auto picture = PaintHeadless(engine, 1280, 720);
+    ASSERT_TRUE(picture);
+    const engine::Vec3 forward = car.transform.forward(), right = car.transform.right();
+    auto pixel = [&](float along, float across) {
+      const engine::Vec3 at = forward * along + right * across;
+      return picture->RgbAt(640 + static_cast<int>(std::lround(at.x * 36)), 360 - static_cast<int>(std::lround(at.z * 36)));
+    };
+    for (float side : {-0.6f, 0.6f}) {
+      EXPECT_EQ(!Near(pixel(3.6f, side), 51, 51, 56, 12), c.player) << std::hex << pixel(3.6f, side);
+      EXPECT_TRUE(Near(pixel(-3.6f, side), 51, 51, 56, 12)) << std::hex << pixel(-3.6f, side);
+    }
   }
 }
 
