@@ -81,6 +81,7 @@ void PhysicsWorldImpl::Step(float dt) {
   SyncBodies();
   SyncColliders();
   PrepareBodies(dt);
+  RestStillKinematics();
 
   inStep = true;
   world.Step(dt, kVelocityIterations, kPositionIterations);

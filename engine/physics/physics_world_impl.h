@@ -37,6 +37,11 @@ struct BodySlot {
   bool moving = false;
   b2Vec2 moveTarget{0, 0};
   b2Vec2 velocityBeforeMove{0, 0};
+  // Its pose and whether it stood still when the last step began (resting_bodies.cpp).
+  bool seenAtRestPass = false;
+  bool stoodStill = false;
+  b2Vec2 passPosition{0, 0};
+  float passAngle = 0;
 };
 
 enum class ShapeKind : std::uint8_t { Box, Circle, Unsupported };
@@ -113,6 +118,7 @@ class PhysicsWorldImpl : public b2ContactListener {
   std::vector<std::uint32_t> freePairs;
   std::vector<ContactEvent> events;
   std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies, this step
+  std::vector<b2AABB> dynamicBoxes;      // the boxes of dynamic fixtures, this step
   int pairCount = 0;
   int suspendedCount = 0;
   int manualCount = 0;
@@ -132,6 +138,9 @@ class PhysicsWorldImpl : public b2ContactListener {
   void RebuildJoint(BodySlot& s, Rigidbody& rb);
   void PushPose(BodySlot& s, Rigidbody& rb);
   void ReadBackBodies();
+
+  // resting_bodies.cpp
+  void RestStillKinematics();
 
   // collider_sync.cpp
   void SyncColliders();

@@ -176,6 +176,71 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesInOneStep) {
   EXPECT_FLOAT_EQ(lift.transform.position().x, 2) << "the move does not leave the body drifting";
 }
 
+// A kinematic body that stands still, away from every dynamic body, sleeps through the steps;
+// whatever could make a step differ for it keeps it awake.
+TEST_F(PhysicsTest, StillKinematicBodiesSleepOnlyWhereNothingCanReachThem) {
+  struct Case {
+    const char* name;
+    Vec3 kinematicVelocity;
+    Vec3 dynamicAt;  // a ball of radius 0.5, left at rest unless it has a velocity
+    Vec3 dynamicVelocity;
+    bool sleeps;
+  } cases[] = {
+      {"still, a resting ball 3 units off", {}, {3.5f, 0, 0}, {}, true},
+      {"still, a resting ball nearly touching", {}, {1.4f, 0, 0}, {}, false},
+      {"still, a moving ball 20 units off", {}, {20, 0, 0}, {0, 0, 1}, false},
+      {"moving, nothing near", {1, 0, 0}, {200, 0, 0}, {}, false},
+  };
+  float offset = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    offset += 1000;  // far apart: the cases do not meet
+    auto& traffic = Mover(std::string("traffic ") + c.name, "Traffic", {offset, 0, 0}, c.kinematicVelocity, BodyType::Kinematic);
+    Mover(std::string("ball ") + c.name, "Player", {offset + c.dynamicAt.x, 0, c.dynamicAt.z}, c.dynamicVelocity);
+    Frames(5);
+    EXPECT_EQ(!static_cast<b2Body*>(Body(traffic).body)->IsAwake(), c.sleeps);
+  }
+}
+
+// A sleeping body's steps come out as an awake one's: given a move or a velocity it goes exactly
+// where it would have, and a ball rolling into it meets it as it meets a static twin.
+TEST_F(PhysicsTest, ASleepingKinematicBodyMovesAndIsMetAsIfAwake) {
+  auto& lift = Mover("lift", "Lift", {-300, 0, 0}, {}, BodyType::Kinematic);
+  Frames(5);
+  ASSERT_FALSE(static_cast<b2Body*>(Body(lift).body)->IsAwake());
+  Body(lift).MovePosition({-298, 0, -3});
+  Frames(1);
+  EXPECT_FLOAT_EQ(lift.transform.position().x, -298);
+  EXPECT_FLOAT_EQ(lift.transform.position().z, -3);
+  Frames(5);
+  Body(lift).SetVelocity({0, 0, 6});
+  Frames(10);
+  EXPECT_NEAR(lift.transform.position().z, -2, 1e-4);
+
+  // Two balls at rest 40 units from their targets, a sleeping kinematic box and a static box, set
+  // rolling at once: each meets its target on the same frame and bounces off it the same way.
+  auto target = [&](const char* name, float x, bool kinematic) -> GameObject& {
+    GameObject& box = Zone(name, "Wall", {x, 0, 100}, {2, 1, 2}, false);
+    if (kinematic) box.AddComponent<Rigidbody>().bodyType = BodyType::Kinematic;
+    return box;
+  };
+  auto& sleeper = target("sleeper", 40, true);
+  target("wall", -40, false);
+  auto& right = Mover("right", "Player", {0.01f, 0, 100}, {});
+  auto& left = Mover("left", "Player", {-0.01f, 0, 100}, {});
+  Frames(5);
+  ASSERT_FALSE(static_cast<b2Body*>(Body(sleeper).body)->IsAwake());
+  Body(right).SetVelocity({12, 0, 0});
+  Body(left).SetVelocity({-12, 0, 0});
+  Frames(300);
+  const Recorder& r = *right.GetComponent<Recorder>();
+  const Recorder& l = *left.GetComponent<Recorder>();
+  ASSERT_GT(r.enterFrame, 0);
+  EXPECT_EQ(r.enterFrame, l.enterFrame);
+  EXPECT_NEAR(right.transform.position().x, -left.transform.position().x, 1e-3);
+  EXPECT_NEAR(Body(right).velocity().x, -Body(left).velocity().x, 1e-3);
+}
+
 TEST_F(PhysicsTest, MassIsTheRigidbodysWhateverItsColliders) {
   struct Case {
     const char* name;

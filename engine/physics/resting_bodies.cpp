@@ -1,0 +1,92 @@
+// Kinematic bodies standing still sleep through Box2D's step.
+//
+// Nothing in this world sleeps by Box2D's own rule (a body resting in a trigger must still see it
+// come and go), so every kinematic body used to be an island of its own every step: traffic
+// waiting at a junction and people standing about were integrated at zero velocity and their
+// boxes moved in the broad-phase by nothing. Solving such a body changes no number once it has
+// been solved at rest where it stands (its sweep is settled, its tree box already shrunk to its
+// resting size). So a kinematic body that stood still at the same pose when the last step began
+// and stands still now, with no joint and no contact, sleeps through this step unless a dynamic
+// fixture's tree box may come near its own; anything else wakes it first. Box2D wakes a body
+// itself when it is given a velocity, a pose or a type, and pairs a kinematic fixture only with a
+// dynamic one whose tree box overlaps, so every step comes out exactly as with the body awake.
+#include <bit>
+#include <cstdint>
+
+#include "engine/physics/physics_world_impl.h"
+
+namespace engine {
+
+namespace {
+
+// A fixture that has not moved keeps a tree box within the "huge" box round its own that Box2D
+// lets it keep before shrinking it.
+constexpr float kRestingReach = 5 * b2_aabbExtension;
+// A moved fixture's tree box is widened by its margin and four times the step's displacement,
+// which the translation limit and the position corrections bound.
+constexpr float kMovedReach = kRestingReach + 4 * (2 * b2_maxTranslation + 10 * b2_maxLinearCorrection);
+
+b2AABB Grown(b2AABB box, float by) {
+  box.lowerBound -= b2Vec2(by, by);
+  box.upperBound += b2Vec2(by, by);
+  return box;
+}
+
+bool StandsStill(const b2Body& b) {
+  const b2Vec2 v = b.GetLinearVelocity();
+  return v.x == 0 && v.y == 0 && b.GetAngularVelocity() == 0;
+}
+
+// The same bits: a pose at minus zero is not yet the pose Box2D's solver leaves it at.
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// Whether the body is where it was when the last step began, and notes where it is now.
+bool Unmoved(BodySlot& s) {
+  const b2Vec2 p = s.body->GetPosition();
+  const float a = s.body->GetAngle();
+  const bool same = s.seenAtRestPass && Same(p.x, s.passPosition.x) && Same(p.y, s.passPosition.y) && Same(a, s.passAngle);
+  s.seenAtRestPass = true;
+  s.passPosition = p;
+  s.passAngle = a;
+  return same;
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::RestStillKinematics() {
+  if (kinematicCount == 0) return;
+  // Where the dynamic fixtures' tree boxes may reach this step.
+  dynamicBoxes.clear();
+  for (BodySlot& s : bodies) {
+    if (!s.inUse || !s.body || s.body->GetType() != b2_dynamicBody || !s.body->IsEnabled()) continue;
+    const float reach = Unmoved(s) ? kRestingReach : kMovedReach;
+    s.stoodStill = false;  // if it turns kinematic, it has not stood still as one
+    b2AABB all;
+    all.lowerBound.Set(b2_maxFloat, b2_maxFloat);
+    all.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
+    for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext())
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) all.Combine(f->GetAABB(i));
+    if (all.lowerBound.x <= all.upperBound.x) dynamicBoxes.push_back(Grown(all, reach));
+  }
+  auto alone = [&](b2Body& b) {
+    if (b.GetJointList() || b.GetContactList()) return false;
+    for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        const b2AABB box = Grown(f->GetAABB(i), kRestingReach);
+        for (const b2AABB& d : dynamicBoxes)
+          if (b2TestOverlap(box, d)) return false;
+      }
+    return true;
+  };
+  for (BodySlot& s : bodies) {
+    if (!s.inUse || !s.body || s.body->GetType() != b2_kinematicBody) continue;
+    b2Body& b = *s.body;
+    const bool stoodStill = s.stoodStill;
+    const bool settled = Unmoved(s) && stoodStill;
+    s.stoodStill = b.IsEnabled() && StandsStill(b);
+    const bool sleeps = s.stoodStill && settled && alone(b);
+    if (b.IsAwake() == sleeps) b.SetAwake(!sleeps);
+  }
+}
+
+}  // namespace engine
