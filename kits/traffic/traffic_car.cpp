@@ -79,21 +79,13 @@ int TrafficCar::ChooseNext(const RoadNetwork& roads, int at, int cameFrom) {
   return onward[std::min(pick, onward.size() - 1)];
 }
 
-namespace {
-bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-bool Same(Vec3 a, Vec3 b) { return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.z, b.z); }
-}  // namespace
-
 const TrafficCar::Lane& TrafficCar::LaneOf(const RoadNetwork& roads, float lane) {
-  LaneKey key{&roads, from_, to_, next_, roads.IsNode(next_), lane, roads.NodePosition(from_), roads.NodePosition(to_), {}};
-  if (key.nextIsNode) key.c = roads.NodePosition(next_);
   const LaneKey& k = laneKey_;
-  if (laneKept_ && k.roads == key.roads && k.from == key.from && k.to == key.to && k.next == key.next &&
-      k.nextIsNode == key.nextIsNode && Same(k.lane, key.lane) && Same(k.a, key.a) && Same(k.b, key.b) &&
-      Same(k.c, key.c))
+  if (laneKept_ && k.roads == &roads && k.revision == roads.revision() && k.from == from_ && k.to == to_ &&
+      k.next == next_ && std::bit_cast<std::uint32_t>(k.lane) == std::bit_cast<std::uint32_t>(lane))
     return lane_;
   lane_ = WorkOutLane(roads, lane);
-  laneKey_ = key;
+  laneKey_ = {&roads, roads.revision(), from_, to_, next_, lane};
   laneKept_ = true;
   return lane_;
 }

@@ -53,8 +53,8 @@ class TrafficCar : public engine::Component {
     float dirYaw = 0;   // the heading of dir
     float turn = 0;     // degrees from dir to nextDir, either way
   };
-  // The lane of the edge it is on; worked out again only when the edge, the next one, their
-  // nodes or the lane offset change.
+  // The lane of the edge it is on; worked out again only when the edge, the next one, the
+  // road graph or the lane offset change.
   const Lane& LaneOf(const RoadNetwork& roads, float lane);
   Lane WorkOutLane(const RoadNetwork& roads, float lane) const;
   // Its position, yaw and heading, kept while its transform's version stays (a root's world pose
@@ -92,10 +92,9 @@ class TrafficCar : public engine::Component {
   std::vector<TrafficObstacle> near_;  // what is close enough to matter this step
   struct LaneKey {
     const RoadNetwork* roads = nullptr;
+    std::uint64_t revision = 0;  // of roads' graph
     int from = -1, to = -1, next = -1;
-    bool nextIsNode = false;
     float lane = 0;
-    engine::Vec3 a, b, c;  // the nodes' positions
   };
   bool laneKept_ = false;
   LaneKey laneKey_;
