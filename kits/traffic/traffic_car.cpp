@@ -204,15 +204,22 @@ bool TrafficCar::UpdateClaims(const RoadNetwork& roads, const TrafficObstacle& m
       const float toLine = stopAt - along;
       bool free = junctions.Owner(to_) == nullptr && !holds(to_);
       if (free && toLine > 1) free = FreeDistance(me, dir, others, toLine) >= toLine - 1;
-      for (const TrafficObstacle& o : others)
-        if (free && o.owner != this && engine::GroundDistance(o.centre, centre) < roads.roadWidth * 0.5f + 1)
+      // Nothing further off along either axis than the box's radius can be within it.
+      const float box = roads.roadWidth * 0.5f + 1;
+      for (const TrafficObstacle& o : others) {
+        if (!free) break;
+        if (o.owner != this && std::abs(o.centre.x - centre.x) < box && std::abs(o.centre.z - centre.z) < box &&
+            engine::GroundDistance(o.centre, centre) < box)
           free = false;
+      }
       if (free && roads.IsNode(next_)) {
         const Vec3 out = Normalized2(roads.NodePosition(next_) - centre);
         const TrafficObstacle exit{centre + out * (roads.roadWidth * 0.5f + halfLength + 0.5f) + RightOf(out) * roads.LaneOffset(),
                                    out, halfLength, halfWidth - 0.2f, this};
-        for (const TrafficObstacle& o : others)
-          if (free && o.owner != this && FootprintsOverlap(exit, o)) free = false;
+        for (const TrafficObstacle& o : others) {
+          if (!free) break;
+          if (o.owner != this && FootprintsOverlap(exit, o)) free = false;
+        }
       }
       if (free && junctions.Claim(to_, this)) {
         keep[1] = to_;
