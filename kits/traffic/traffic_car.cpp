@@ -37,8 +37,9 @@ void TrafficCar::OnEnable() { ActiveList<TrafficCar>::Add(this); }
 void TrafficCar::OnDisable() { ActiveList<TrafficCar>::Remove(this); }
 
 const TrafficCar::Pose& TrafficCar::CurrentPose() const {
-  const engine::Transform& t = transform();
-  const bool root = t.parent() == nullptr;
+  const engine::GameObject& o = gameObject();
+  const engine::Transform& t = o.transform;
+  const bool root = o.parent() == nullptr;
   if (poseKept_ && root && t.version() == poseVersion_) return pose_;
   pose_.position = t.position();
   pose_.yaw = t.yaw();
