@@ -1,7 +1,9 @@
 #include "kits/autopilot/autopilot.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/app/log.h"
@@ -76,6 +78,7 @@ constexpr float kBrakePerError = 3;       // full brake this much too fast
 constexpr float kLeastBrake = 0.1f;
 constexpr float kFullLockAngle = 90;      // degrees off the aim point: full lock
 constexpr float kPedalByWall = 0.3f;      // at most this much gas with a corner at a wall
+constexpr float kCornerMargin = 0.2f;     // a corner this close to a building touches it
 
 std::string At(const char* what, Vec3 p) {
   char buffer[160];
@@ -107,6 +110,19 @@ void Autopilot::SetState(Mode mode, const std::string& line) {
   if (line == stateLine_) return;
   stateLine_ = line;
   engine::Log::Info(line);
+}
+
+const std::string& Autopilot::StateAt(const char* what, Vec3 p) {
+  StateText& t = stateText_;
+  const bool same = t.what == what && std::bit_cast<std::uint32_t>(t.x) == std::bit_cast<std::uint32_t>(p.x) &&
+                    std::bit_cast<std::uint32_t>(t.z) == std::bit_cast<std::uint32_t>(p.z);
+  if (!same) t = {what, p.x, p.z, At(what, p)};
+  return t.line;
+}
+
+void Autopilot::KeepBuildings(std::vector<GroundBox> buildings) {
+  buildings_ = std::move(buildings);
+  buildingsByX_ = BoxesByX(buildings_, kCornerMargin);
 }
 
 void Autopilot::Feed(float horizontal, float vertical) {
@@ -195,7 +211,7 @@ void Autopilot::StartBackingUp(float steer, Vec3 at) {
   backUpLeft_ = backUpSeconds;
   // Alternating sides: the same manoeuvre twice in a row would put it back where it was.
   backUpSteer_ = (backUps_++ % 2 == 0) ? steer : -steer;
-  SetState(Mode::BackingUp, At("stuck, backing up to plan again", at));
+  SetState(Mode::BackingUp, StateAt("stuck, backing up to plan again", at));
 }
 
 void Autopilot::Update() {
@@ -230,7 +246,7 @@ void Autopilot::Walk(PlayerWalker& walker) {
   }
   const Vec3 g = goal->transform.position();
   if (NeedsPlan(walker, *goal)) {
-    buildings_ = CollectBuildings();
+    KeepBuildings(CollectBuildings());
     // A person walks straight over when nothing is in the way, else along the streets.
     std::vector<Vec3> points = LineClear(p, g, buildings_, 0.6f)
                                    ? std::vector<Vec3>{p, g}
@@ -249,7 +265,7 @@ void Autopilot::Walk(PlayerWalker& walker) {
     if (backUpLeft_ <= 0) replan_ = true;
     return;
   }
-  SetState(Mode::Walking, At(goal->CompareTag("EnterHeli") ? "walking to the helicopter" : "walking to the car", g));
+  SetState(Mode::Walking, StateAt(goal->CompareTag("EnterHeli") ? "walking to the helicopter" : "walking to the car", g));
   if (engine::GroundDistance(route_.PointAt(route_.Track(p)), p) > kOffRouteReplan) replan_ = true;
   const float distance = engine::GroundDistance(p, g);
   if (distance > 0.3f && CheckStuck(p, stuckSeconds)) {
@@ -292,7 +308,7 @@ void Autopilot::Drive(CarController& car) {
   const float toGoalAlong = goalAlong_ - progress;
   if (InCheckpoint(toGoal, toGoalAlong)) {
     // Parked: hold it still until the checkpoint is taken away.
-    SetState(Mode::Parked, At("parked at checkpoint", g));
+    SetState(Mode::Parked, StateAt("parked at checkpoint", g));
     HoldStill(v);
     return;
   }
@@ -300,7 +316,7 @@ void Autopilot::Drive(CarController& car) {
     BackUp(p, yaw, v, dt);
     return;
   }
-  SetState(Mode::Driving, At("driving to checkpoint", g));
+  SetState(Mode::Driving, StateAt("driving to checkpoint", g));
 
   if (engine::GroundDistance(route_.PointAt(progress), p) > kOffRouteReplan) replan_ = true;
   const float speed = std::abs(v);
@@ -354,7 +370,7 @@ void Autopilot::PlanDrive(const CarController& car, const engine::GameObject& go
   if (points.size() >= 2)
     points.push_back(points.back() + Normalized2(points.back() - points[points.size() - 2]) * kRoutePastGoal);
   Planned(car, goal, std::move(points));
-  buildings_ = CollectBuildings();
+  KeepBuildings(CollectBuildings());
   turningRound_ = false;
   if (mode_ == Mode::Parked) mode_ = Mode::Driving;
 }
@@ -423,7 +439,8 @@ float Autopilot::TrafficSpeed(const CarController& car, Vec3 p, Vec3 forward, Ve
     const float within = reach + halfLength + halfWidth;
     return std::abs(at.x - p.x) > within || std::abs(at.z - p.z) > within;
   };
-  std::vector<TrafficObstacle> around;
+  std::vector<TrafficObstacle>& around = around_;
+  around.clear();
   for (auto& r : ActiveList<TrafficCar>::All())
     if (!beyond(r->transform().position(), r->halfLength, r->halfWidth)) around.push_back(r->Footprint());
   for (auto& r : ActiveList<Pedestrian>::All())
@@ -477,9 +494,7 @@ bool Autopilot::NearBuilding(Vec3 p, float yaw, float direction) const {
 bool Autopilot::CornerNearBuilding(Vec3 p, float yaw, float direction, float side, float reach) const {
   const Vec3 forward = HeadingVector(yaw);
   const Vec3 corner = p + forward * (direction * (kCarHalfLength + reach)) + RightOf(forward) * (side * kCarHalfWidth);
-  for (const GroundBox& b : buildings_)
-    if (PointInBox(corner, b, 0.2f)) return true;
-  return false;
+  return buildingsByX_.AnyHolds(corner);
 }
 
 bool Autopilot::TurnRound(Vec3 p, float yaw, float v, float angle, float dt) {
@@ -527,11 +542,11 @@ void Autopilot::Fly(HeliController& heli) {
   const float distance = engine::GroundDistance(p, g);
   const float angle = DeltaAngle(yaw, YawOf(g - p));
   if (distance <= kHoverRadius) {
-    SetState(Mode::Hovering, At("hovering over checkpoint", g));
+    SetState(Mode::Hovering, StateAt("hovering over checkpoint", g));
     Feed(0, 0);
     return;
   }
-  SetState(Mode::Flying, At("flying to checkpoint", g));
+  SetState(Mode::Flying, StateAt("flying to checkpoint", g));
   // Far out it turns to face the checkpoint and flies at it; close in it only edges forward or
   // back along its heading, so a small overshoot never starts it circling.
   const float ease = std::min(1.0f, distance / kHeliSlowRadius) * std::cos(angle * engine::kDegToRad);

@@ -15,9 +15,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "kits/autopilot/boxes_by_x.h"
 #include "kits/autopilot/key_fingers.h"
 #include "kits/autopilot/route.h"
 #include "kits/common/ground_math.h"
+#include "kits/traffic/traffic_obstacle.h"
 
 namespace kits {
 
@@ -73,6 +75,9 @@ class Autopilot : public engine::Component {
   void Feed(float horizontal, float vertical);
   void Release();
   void SetState(Mode mode, const std::string& line);
+  // "Autopilot: <what> at (x, z)", formatted again only when `what` or the point changes.
+  const std::string& StateAt(const char* what, engine::Vec3 p);
+  void KeepBuildings(std::vector<GroundBox> buildings);
   engine::GameObject* FindGoal(std::initializer_list<const char*> tags, engine::Vec3 near);
   bool NeedsPlan(const engine::Component& vehicle, const engine::GameObject& goal) const;
   void Planned(const engine::Component& vehicle, const engine::GameObject& goal, std::vector<engine::Vec3> points);
@@ -108,6 +113,14 @@ class Autopilot : public engine::Component {
   float backUpSteer_ = 0;
   int backUps_ = 0;
   std::vector<GroundBox> buildings_;
+  BoxesByX buildingsByX_;  // buildings_, for CornerNearBuilding's look-ups
+  struct StateText {
+    const char* what = nullptr;
+    float x = 0, z = 0;
+    std::string line;
+  };
+  StateText stateText_;
+  mutable std::vector<TrafficObstacle> around_;  // TrafficSpeed's, kept for its room
   struct Blocked {
     engine::Vec3 where;
     double at;

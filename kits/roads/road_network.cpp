@@ -11,19 +11,29 @@ namespace kits {
 
 using engine::Vec3;
 
+std::uint64_t RoadNetwork::NextRevision() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 int RoadNetwork::AddNode(Vec3 position) {
+  revision_ = NextRevision();
   nodes_.push_back({position, {}});
   return NodeCount() - 1;
 }
 
 bool RoadNetwork::AddEdge(int a, int b) {
   if (!IsNode(a) || !IsNode(b) || a == b || HasEdge(a, b)) return false;
+  revision_ = NextRevision();
   nodes_[a].neighbors.push_back(b);
   nodes_[b].neighbors.push_back(a);
   return true;
 }
 
-void RoadNetwork::Clear() { nodes_.clear(); }
+void RoadNetwork::Clear() {
+  revision_ = NextRevision();
+  nodes_.clear();
+}
 
 void RoadNetwork::Grid(int columns, int rows, float blockSize, Vec3 origin) {
   Clear();

@@ -2,6 +2,7 @@
 // The drivable roads of a scene as a graph: nodes are ground points (intersections, bends), edges
 // are two-way straight roads between them. Traffic drives its edges and the autopilot plans on
 // it. Edges carry two lanes; vehicles keep to the right of their direction of travel.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,9 @@ class RoadNetwork : public engine::Component {
   const std::vector<int>& Neighbors(int node) const;
   bool HasEdge(int a, int b) const;
   float LaneOffset() const { return roadWidth * 0.25f; }
+  // Changes with every node or edge added and every clearing, and no two graphs ever share one:
+  // what was worked out from the nodes holds while it stays the same.
+  std::uint64_t revision() const { return revision_; }
 
   // The node nearest to `point` on the ground; -1 when there are no nodes.
   int NearestNode(engine::Vec3 point) const;
@@ -58,6 +62,8 @@ class RoadNetwork : public engine::Component {
     std::vector<int> neighbors;
   };
   std::vector<Node> nodes_;
+  static std::uint64_t NextRevision();
+  std::uint64_t revision_ = NextRevision();
 };
 
 // Centres of the city blocks between the roads of RoadNetwork::Grid with the same arguments:

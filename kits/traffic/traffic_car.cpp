@@ -1,6 +1,8 @@
 #include "kits/traffic/traffic_car.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -34,8 +36,22 @@ float TrafficCar::Random01() {
 void TrafficCar::OnEnable() { ActiveList<TrafficCar>::Add(this); }
 void TrafficCar::OnDisable() { ActiveList<TrafficCar>::Remove(this); }
 
+const TrafficCar::Pose& TrafficCar::CurrentPose() const {
+  const engine::GameObject& o = gameObject();
+  const engine::Transform& t = o.transform;
+  const bool root = o.parent() == nullptr;
+  if (poseKept_ && root && t.version() == poseVersion_) return pose_;
+  pose_.position = t.position();
+  pose_.yaw = t.yaw();
+  pose_.forward = HeadingVector(pose_.yaw);
+  poseKept_ = root;
+  poseVersion_ = t.version();
+  return pose_;
+}
+
 TrafficObstacle TrafficCar::Footprint() const {
-  return {transform().position(), HeadingVector(transform().yaw()), halfLength, halfWidth, this};
+  const Pose& pose = CurrentPose();
+  return {pose.position, pose.forward, halfLength, halfWidth, this};
 }
 
 void TrafficCar::Place(const RoadNetwork& roads, int from, int to, float t, std::uint32_t seed) {
@@ -64,7 +80,18 @@ int TrafficCar::ChooseNext(const RoadNetwork& roads, int at, int cameFrom) {
   return onward[std::min(pick, onward.size() - 1)];
 }
 
-TrafficCar::Lane TrafficCar::LaneOf(const RoadNetwork& roads, float lane) const {
+const TrafficCar::Lane& TrafficCar::LaneOf(const RoadNetwork& roads, float lane) {
+  const LaneKey& k = laneKey_;
+  if (laneKept_ && k.roads == &roads && k.revision == roads.revision() && k.from == from_ && k.to == to_ &&
+      k.next == next_ && std::bit_cast<std::uint32_t>(k.lane) == std::bit_cast<std::uint32_t>(lane))
+    return lane_;
+  lane_ = WorkOutLane(roads, lane);
+  laneKey_ = {&roads, roads.revision(), from_, to_, next_, lane};
+  laneKept_ = true;
+  return lane_;
+}
+
+TrafficCar::Lane TrafficCar::WorkOutLane(const RoadNetwork& roads, float lane) const {
   Lane l;
   const Vec3 a = roads.NodePosition(from_), b = roads.NodePosition(to_);
   l.dir = Normalized2(b - a);
@@ -81,6 +108,8 @@ TrafficCar::Lane TrafficCar::LaneOf(const RoadNetwork& roads, float lane) const 
                              : b + (RightOf(l.dir) + RightOf(l.nextDir)) * (lane / (1 + cosTurn));
   l.toCorner = Dot2(l.corner - l.start, l.dir);
   l.afterCorner = std::max(0.0f, Dot2(after + RightOf(l.nextDir) * lane - l.corner, l.nextDir));
+  l.dirYaw = YawOf(l.dir);
+  l.turn = std::abs(DeltaAngle(l.dirYaw, YawOf(l.nextDir)));
   return l;
 }
 
@@ -176,15 +205,22 @@ bool TrafficCar::UpdateClaims(const RoadNetwork& roads, const TrafficObstacle& m
       const float toLine = stopAt - along;
       bool free = junctions.Owner(to_) == nullptr && !holds(to_);
       if (free && toLine > 1) free = FreeDistance(me, dir, others, toLine) >= toLine - 1;
-      for (const TrafficObstacle& o : others)
-        if (free && o.owner != this && engine::GroundDistance(o.centre, centre) < roads.roadWidth * 0.5f + 1)
+      // Nothing further off along either axis than the box's radius can be within it.
+      const float box = roads.roadWidth * 0.5f + 1;
+      for (const TrafficObstacle& o : others) {
+        if (!free) break;
+        if (o.owner != this && std::abs(o.centre.x - centre.x) < box && std::abs(o.centre.z - centre.z) < box &&
+            engine::GroundDistance(o.centre, centre) < box)
           free = false;
+      }
       if (free && roads.IsNode(next_)) {
         const Vec3 out = Normalized2(roads.NodePosition(next_) - centre);
         const TrafficObstacle exit{centre + out * (roads.roadWidth * 0.5f + halfLength + 0.5f) + RightOf(out) * roads.LaneOffset(),
                                    out, halfLength, halfWidth - 0.2f, this};
-        for (const TrafficObstacle& o : others)
-          if (free && o.owner != this && FootprintsOverlap(exit, o)) free = false;
+        for (const TrafficObstacle& o : others) {
+          if (!free) break;
+          if (o.owner != this && FootprintsOverlap(exit, o)) free = false;
+        }
       }
       if (free && junctions.Claim(to_, this)) {
         keep[1] = to_;
@@ -202,11 +238,11 @@ bool TrafficCar::UpdateClaims(const RoadNetwork& roads, const TrafficObstacle& m
 }
 
 TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others,
-                                  JunctionClaims& junctions) {
+                                  JunctionClaims& junctions, const ObstacleIndex* index) {
   if (!body_) body_ = gameObject().GetComponent<engine::Rigidbody>();
   // Where it stands this step: the car moves only in the physics step that follows.
   const TrafficObstacle me = Footprint();
-  const float yaw = transform().yaw();
+  const float yaw = pose_.yaw;
   if (!roads.IsNode(from_) || !roads.IsNode(to_)) return Move(me, yaw, {}, 0, dt, others);
   const Vec3 p = me.centre;
   const Vec3 forward = me.forward;
@@ -223,13 +259,14 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   // The lane runs from where this edge's lane starts to the corner where it meets the next
   // edge's lane (mitred, so right turns stay tight and left turns swing wide), then on.
   const float lane = roads.LaneOffset();
-  Lane l = LaneOf(roads, lane);
-  float along = Dot2(p - l.start, l.dir);
-  if (along >= l.toCorner && roads.IsNode(next_)) {
+  const Lane* onEdge = &LaneOf(roads, lane);
+  float along = Dot2(p - onEdge->start, onEdge->dir);
+  if (along >= onEdge->toCorner && roads.IsNode(next_)) {
     EnterNextEdge(roads);
-    l = LaneOf(roads, lane);
-    along = Dot2(p - l.start, l.dir);
+    onEdge = &LaneOf(roads, lane);
+    along = Dot2(p - onEdge->start, onEdge->dir);
   }
+  const Lane& l = *onEdge;
 
   // Pure pursuit of a point a little further along the lane.
   const float reach = std::max(along, 0.0f) + 3 + 0.35f * std::abs(speed_);
@@ -237,7 +274,7 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
                                           : l.corner + l.nextDir * std::min(reach - l.toCorner, l.afterCorner);
   const float desiredYaw = YawOf(target - p);
   const float error = DeltaAngle(yaw, desiredYaw);
-  const float turnAtEnd = std::abs(DeltaAngle(YawOf(l.dir), YawOf(l.nextDir)));
+  const float turnAtEnd = l.turn;
   const float length = l.toCorner;
   const Vec3 dir = l.dir;
 
@@ -259,7 +296,12 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   // The look-ahead and this step's move see only what is near: as far as the range reaches, and
   // as far as the car can go in one step at most.
   const float stepReach = halfLength + halfWidth + (std::abs(speed_) + (braking + acceleration) * dt) * dt;
-  ObstaclesNear(p, std::max(range + halfLength, stepReach) + kNearSlack, others, near_);
+  const float nearReach = std::max(range + halfLength, stepReach) + kNearSlack;
+  if (index) {
+    index->Near(p, nearReach, others, near_);
+  } else {
+    ObstaclesNear(p, nearReach, others, near_);
+  }
   float free = FreeDistance(me, forward, near_, range);
   if (std::abs(error) > 15) free = std::min(free, FreeDistance(me, HeadingVector(desiredYaw), near_, range));
   const float room = free - stopGap;
@@ -275,7 +317,7 @@ TrafficObstacle TrafficCar::Drive(const RoadNetwork& roads, float dt, const std:
   if (blockedFor_ > patience_) {
     // Backing straight out is only safe standing square in its own lane, well into the edge.
     const float sideways = Dot2(p - l.start, RightOf(dir));
-    GiveUp(roads, along, length, std::abs(DeltaAngle(yaw, YawOf(dir))) < 15 && std::abs(sideways) < 0.8f && along > 6, others);
+    GiveUp(roads, along, length, std::abs(DeltaAngle(yaw, l.dirYaw)) < 15 && std::abs(sideways) < 0.8f && along > 6, others);
   }
 
   // Cars turn by rolling; only a turn-round may pivot on the spot.

@@ -32,14 +32,16 @@ class TrafficCar : public engine::Component {
   float speed() const { return speed_; }
   bool blocked() const { return blockedFor_ > 0; }
   bool reversing() const { return reverseLeft_ > 0; }
+  // Where it stands now. Kept from the last call while the car's transform has not changed.
   TrafficObstacle Footprint() const;
 
   // Puts the car on edge from->to at fraction t, in its lane, facing along the edge.
   void Place(const RoadNetwork& roads, int from, int to, float t, std::uint32_t seed);
   // One fixed step; `others` holds every car and body it should keep clear of. Returns the
   // footprint the car will have after the step, so the cars driven after it see where it goes.
+  // `index`, when given, indexes `others` and finds what is near the car quicker.
   TrafficObstacle Drive(const RoadNetwork& roads, float dt, const std::vector<TrafficObstacle>& others,
-                        JunctionClaims& junctions);
+                        JunctionClaims& junctions, const ObstacleIndex* index = nullptr);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -48,8 +50,20 @@ class TrafficCar : public engine::Component {
   struct Lane {
     engine::Vec3 start, dir, corner, nextDir;
     float toCorner = 0, afterCorner = 0;  // along dir from start; along nextDir after it
+    float dirYaw = 0;   // the heading of dir
+    float turn = 0;     // degrees from dir to nextDir, either way
   };
-  Lane LaneOf(const RoadNetwork& roads, float lane) const;
+  // The lane of the edge it is on; worked out again only when the edge, the next one, the
+  // road graph or the lane offset change.
+  const Lane& LaneOf(const RoadNetwork& roads, float lane);
+  Lane WorkOutLane(const RoadNetwork& roads, float lane) const;
+  // Its position, yaw and heading, kept while its transform's version stays (a root's world pose
+  // is its local one, so nothing else can move it).
+  struct Pose {
+    engine::Vec3 position, forward;
+    float yaw = 0;
+  };
+  const Pose& CurrentPose() const;
   void EnterNextEdge(const RoadNetwork& roads);
   int ChooseNext(const RoadNetwork& roads, int at, int cameFrom);
   // Moves only if the pose after the step overlaps nothing; otherwise it stands still. `now` is
@@ -76,6 +90,18 @@ class TrafficCar : public engine::Component {
   int claims_[2] = {-1, -1};  // junctions it holds: the one it is leaving, the one ahead  // in a row, without getting going again
   std::uint32_t rng_ = 1;
   std::vector<TrafficObstacle> near_;  // what is close enough to matter this step
+  struct LaneKey {
+    const RoadNetwork* roads = nullptr;
+    std::uint64_t revision = 0;  // of roads' graph
+    int from = -1, to = -1, next = -1;
+    float lane = 0;
+  };
+  bool laneKept_ = false;
+  LaneKey laneKey_;
+  Lane lane_;
+  mutable bool poseKept_ = false;
+  mutable std::uint64_t poseVersion_ = 0;
+  mutable Pose pose_;
 };
 
 }  // namespace kits

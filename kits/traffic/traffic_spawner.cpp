@@ -64,17 +64,18 @@ void TrafficSpawner::Start() { rng_ = seed ? seed : 1; }
 void TrafficSpawner::CollectBodies() {
   bodies_.clear();
   bodiesAge_ = 0;
-  view_ = engine::Camera::Main();
-  for (engine::Rigidbody* rb : engine::Engine::Current().FindObjectsOfType<engine::Rigidbody>()) {
+  FindBodiesAndMainCamera(engine::Engine::Current(), found_);
+  view_ = found_.mainCamera;
+  for (engine::Rigidbody* rb : found_.bodies) {
     const engine::GameObject& o = rb->gameObject();
-    if (rb->bodyType == engine::BodyType::Static || o.GetComponent<TrafficCar>()) continue;
+    if (rb->bodyType == engine::BodyType::Static || FirstComponent<TrafficCar>(o)) continue;
     // The helicopter is above the traffic, and pedestrians walk through it.
     if (o.layer == layers::Air || o.layer == layers::Walkers || o.layer == layers::Traffic) continue;
     Body b{rb};
-    if (auto* box = o.GetComponent<engine::BoxCollider>()) {
+    if (auto* box = FirstComponent<engine::BoxCollider>(o)) {
       b.halfLength = box->size.z * 0.5f;
       b.halfWidth = box->size.x * 0.5f;
-    } else if (auto* circle = o.GetComponent<engine::CircleCollider>()) {
+    } else if (auto* circle = FirstComponent<engine::CircleCollider>(o)) {
       b.halfLength = b.halfWidth = circle->radius;
     }
     bodies_.push_back(b);
@@ -136,26 +137,35 @@ bool TrafficSpawner::TrySpawn(bool firstFill) {
 }
 
 void TrafficSpawner::ClearStuckCars(float dt) {
-  std::vector<Vec3> watchers;
+  std::vector<Vec3>& watchers = watchers_;
+  watchers.clear();
   if (PlayerWalker* w = PlayerWalker::Active()) watchers.push_back(w->transform().position());
   if (CarController* c = CarController::Controlled()) watchers.push_back(c->transform().position());
   if (HeliController* h = HeliController::Flying()) watchers.push_back(h->transform().position());
   engine::Camera* cam = view_.Get();
   if (!cam || !cam->enabled() || !cam->gameObject().activeInHierarchy()) cam = (view_ = engine::Camera::Main()).Get();
   if (cam) watchers.push_back(cam->transform().position());
-  std::vector<Progress> kept;
+  std::vector<Progress>& kept = keptProgress_;
+  kept.clear();
   kept.reserve(cars_.size());
+  // progress_ holds one entry per car, in the cars' order, with the cars spawned since at the end:
+  // a car's entry is nearly always the one after the last car's.
+  std::size_t next = 0;
   for (auto& r : cars_) {
     TrafficCar* c = r.Get();
     if (!c) continue;
     const Vec3 p = c->transform().position();
-    auto it = std::find_if(progress_.begin(), progress_.end(), [c](const Progress& g) { return g.car == c; });
+    auto it = next < progress_.size() && progress_[next].car == c
+                  ? progress_.begin() + static_cast<std::ptrdiff_t>(next)
+                  : std::find_if(progress_.begin(), progress_.end(), [c](const Progress& g) { return g.car == c; });
+    if (it != progress_.end()) next = static_cast<std::size_t>(it - progress_.begin()) + 1;
     Progress g = it != progress_.end() ? *it : Progress{c, p, 0};
     if (engine::GroundDistance(p, g.anchor) > kStuckStep) g = {c, p, 0};
     g.still += dt;
-    const bool seen = std::any_of(watchers.begin(), watchers.end(),
-                                  [p](Vec3 w) { return engine::GroundDistance(p, w) < kOutOfSight; });
-    if (g.still > kStuckSeconds && !seen) {
+    auto seen = [&] {
+      return std::any_of(watchers.begin(), watchers.end(), [p](Vec3 w) { return engine::GroundDistance(p, w) < kOutOfSight; });
+    };
+    if (g.still > kStuckSeconds && !seen()) {
       junctions_.ReleaseAll(c);
       engine::Engine::Current().Destroy(&c->gameObject());
       r.Reset();
@@ -163,7 +173,7 @@ void TrafficSpawner::ClearStuckCars(float dt) {
     }
     kept.push_back(g);
   }
-  progress_ = std::move(kept);
+  std::swap(progress_, kept);
 }
 
 void TrafficSpawner::FixedUpdate() {
@@ -199,8 +209,12 @@ void TrafficSpawner::FixedUpdate() {
 
   // The cars come first in the obstacle list, in the same order: each one's new pose replaces
   // its old one before the next car decides.
+  nearIndex_.Refresh(obstacles_);
   for (std::size_t i = 0; i < cars_.size(); ++i)
-    if (TrafficCar* c = cars_[i].Get()) obstacles_[i] = c->Drive(*roads, dt, obstacles_, junctions_);
+    if (TrafficCar* c = cars_[i].Get()) {
+      obstacles_[i] = c->Drive(*roads, dt, obstacles_, junctions_, &nearIndex_);
+      nearIndex_.Moved(obstacles_, i);
+    }
 }
 
 void TrafficSpawner::OnDestroy() {

@@ -11,7 +11,9 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
+#include "kits/traffic/scene_bodies.h"
 #include "kits/traffic/traffic_car.h"
+#include "kits/traffic/traffic_obstacle.h"
 
 namespace kits {
 
@@ -54,7 +56,9 @@ class TrafficSpawner : public engine::Component {
     engine::Vec3 anchor;
     float still = 0;  // seconds within a step of `anchor`
   };
-  std::vector<Progress> progress_;
+  std::vector<Progress> progress_;  // in the order of cars_
+  std::vector<Progress> keptProgress_;
+  std::vector<engine::Vec3> watchers_;
   struct Body {
     engine::Ref<engine::Rigidbody> body;
     float halfLength = 0.5f, halfWidth = 0.5f;
@@ -64,6 +68,8 @@ class TrafficSpawner : public engine::Component {
   // The view, looked up with the bodies: finding the main camera walks the whole scene.
   engine::Ref<engine::Camera> view_;
   std::vector<TrafficObstacle> obstacles_;
+  ObstacleIndex nearIndex_;  // of obstacles_, while the cars drive
+  SceneBodies found_;
   JunctionClaims junctions_;
   std::uint32_t rng_ = 1;
   int spawned_ = 0;
