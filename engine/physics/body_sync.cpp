@@ -109,6 +109,7 @@ void PhysicsWorldImpl::DestroyBody(std::uint32_t i) {
     if (Collider* c = cs.collider.Get(); c && c->fixture == f) c->fixture = nullptr;
   }
   world.DestroyBody(s.body);
+  stillSensorsDirty = true;
   if (Rigidbody* rb = s.rigidbody.Get(); rb && rb->body == s.body) rb->body = nullptr;
   s.body = nullptr;
   s.joint = nullptr;
@@ -128,6 +129,7 @@ void PhysicsWorldImpl::ApplyBodySettings(std::uint32_t i, Rigidbody& rb) {
     s.type = rb.bodyType;
     s.massDirty = true;
     s.jointDirty = true;
+    stillSensorsDirty = true;
   }
   if (rb.drag != s.drag) {
     b->SetLinearDamping(NonNegative(rb.drag));

@@ -7,6 +7,7 @@
 // being rebuilt (a collider moving to another body) without a spurious exit and enter.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,16 @@ struct BodySlot {
 
 enum class ShapeKind : std::uint8_t { Box, Circle, Unsupported };
 
+// A collider's own fields that its fixture is built from, with its object's layer and the layer
+// table's generation, bit for bit. Two equal readings mean none of them changed in between; a
+// difference (even one that compares equal as floats, like -0 and 0) sends the collider through
+// the full comparison against what its fixture was built from.
+struct ColliderReading {
+  std::array<std::uint32_t, 10> words{};
+  std::uint64_t layerGeneration = 0;
+  friend bool operator==(const ColliderReading&, const ColliderReading&) = default;
+};
+
 struct ColliderSlot {
   Ref<Collider> collider;
   b2Fixture* fixture = nullptr;
@@ -63,6 +74,9 @@ struct ColliderSlot {
   int layer = 0;
   float friction = 0, bounciness = 0;
   std::uint64_t filterGeneration = 0;
+  // The collider's fields when its fixture was last brought up to date with them; meaningful
+  // while the fixture exists.
+  ColliderReading reading;
   std::vector<std::uint32_t> pairs;  // ids of the contact pairs it is part of
 };
 
@@ -112,7 +126,9 @@ class PhysicsWorldImpl : public b2ContactListener {
   std::vector<ContactPair> pairs;
   std::vector<std::uint32_t> freePairs;
   std::vector<ContactEvent> events;
-  std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies, this step
+  std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies
+  // A fixture was made or destroyed, or a body changed type, since stillSensors was gathered.
+  bool stillSensorsDirty = true;
   int pairCount = 0;
   int suspendedCount = 0;
   int manualCount = 0;
@@ -139,6 +155,7 @@ class PhysicsWorldImpl : public b2ContactListener {
   void CreateFixture(std::uint32_t i, Collider& c, int bodySlot);
   void DestroyFixture(std::uint32_t i);
   bool ShapeChanged(const ColliderSlot& s, const Collider& c) const;
+  bool ScaleChanged(const ColliderSlot& s, const Collider& c) const;
   void UpdateFixtureSettings(ColliderSlot& s, const Collider& c);
 
   // contact_tracking.cpp
