@@ -189,8 +189,13 @@ inline float AngleToYaw(float radians) { return -radians * kRadToDeg; }
 inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Sum of the transform versions of `o` and its ancestors up to, not including, `stop`: it changes
-// whenever any of those transforms does, since versions only grow.
-std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop = nullptr);
+// whenever any of those transforms does, since versions only grow. Every body and collider asks
+// at every step, so it is inline.
+inline std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop = nullptr) {
+  std::uint64_t v = 0;
+  for (const GameObject* p = &o; p && p != stop; p = p->parent()) v += p->transform.version();
+  return v;
+}
 
 // Layer table (layer_table.cpp).
 namespace physics_detail {
