@@ -107,6 +107,7 @@ void PhysicsWorldImpl::DestroyBody(std::uint32_t i) {
     ColliderSlot& cs = colliders[tag - 1];
     cs.fixture = nullptr;
     cs.bodySlot = -1;
+    cs.bodyObject = nullptr;
     if (Collider* c = cs.collider.Get(); c && c->fixture == f) c->fixture = nullptr;
   }
   world.DestroyBody(s.body);

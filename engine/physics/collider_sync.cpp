@@ -126,8 +126,8 @@ void PhysicsWorldImpl::SyncColliders() {
       if (s.fixture && ShapeChanged(s, *c)) DestroyFixture(i);
     }
     if (s.fixture && s.bodySlot >= 0) {
-      const GameObject& bodyObject = bodies[static_cast<std::size_t>(s.bodySlot)].rigidbody->gameObject();
-      if (&bodyObject != &c->gameObject() && ChainVersion(c->gameObject(), &bodyObject) != s.syncedVersion)
+      const GameObject* bodyObject = s.bodyObject;
+      if (bodyObject != &c->gameObject() && ChainVersion(c->gameObject(), bodyObject) != s.syncedVersion)
         DestroyFixture(i);  // moved within its body: rebuilt at the new offset
     }
     if (!s.fixture) {
@@ -252,6 +252,7 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
   s.fixture = body->CreateFixture(&def);
   c.fixture = s.fixture;
   s.bodySlot = bodySlot;
+  s.bodyObject = bodySlot >= 0 ? &bodies[static_cast<std::size_t>(bodySlot)].rigidbody->gameObject() : nullptr;
   s.isTrigger = c.isTrigger;
   s.center = c.center;
   s.scaleX = scale.x;
@@ -279,6 +280,7 @@ void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
     s.ownBody = nullptr;
   }
   s.bodySlot = -1;
+  s.bodyObject = nullptr;
 }
 
 bool PhysicsWorldImpl::ScaleChanged(const ColliderSlot& s, const Collider& c) const {

@@ -57,6 +57,7 @@ struct ColliderSlot {
   b2Fixture* fixture = nullptr;
   b2Body* ownBody = nullptr;  // the static body of a collider without a rigidbody
   int bodySlot = -1;          // the rigidbody slot it is attached to, or -1
+  const GameObject* bodyObject = nullptr;  // that rigidbody's object, while attached
   std::uint32_t serial = 0;   // changes whenever the slot is given to another collider
   bool inUse = false;
   bool registered = false;

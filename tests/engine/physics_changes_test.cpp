@@ -244,6 +244,156 @@ TEST_F(ColliderChangeTest, FixtureAfterAChangeIsTheOneBuiltFromTheNewFieldsAndOn
   }
 }
 
+// ---------------------------------------------------------------- bodies
+
+// What Box2D holds for one body's settings.
+struct BodyState {
+  int type = -1;
+  float linearDamping = 0, angularDamping = 0, mass = 0;
+  bool fixedRotation = false;
+  bool operator==(const BodyState&) const = default;
+};
+
+void PrintTo(const BodyState& s, std::ostream* os) {
+  *os << "type " << s.type << " damping " << s.linearDamping << "/" << s.angularDamping << " mass " << s.mass
+      << " fixed rotation " << s.fixedRotation;
+}
+
+BodyState StateOf(const Rigidbody& rb) {
+  const auto* b = static_cast<const b2Body*>(rb.body);
+  if (!b) return {};
+  return {b->GetType(), b->GetLinearDamping(), b->GetAngularDamping(), b->GetMass(), b->IsFixedRotation()};
+}
+
+class BodyChangeTest : public EngineTest {
+ protected:
+  Rigidbody& Make(const std::string& name, Vec3 pos) {
+    Rigidbody* rb = nullptr;
+    engine.Instantiate(name, [&](GameObject& o) {
+      o.transform.SetPosition(pos);
+      rb = &o.AddComponent<Rigidbody>();
+      rb->mass = 2;
+      rb->drag = 0.5f;
+      o.AddComponent<CircleCollider>();
+    });
+    return *rb;
+  }
+};
+
+TEST_F(BodyChangeTest, SettingsChangedBetweenStepsReachTheBodyAsIfItWereBuiltWithThem) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Rigidbody&) {}},
+      {"kinematic", [](Rigidbody& rb) { rb.bodyType = BodyType::Kinematic; }},
+      {"static", [](Rigidbody& rb) { rb.bodyType = BodyType::Static; }},
+      {"drag", [](Rigidbody& rb) { rb.drag = 3; }},
+      {"negative drag", [](Rigidbody& rb) { rb.drag = -3; }},
+      {"angular drag", [](Rigidbody& rb) { rb.angularDrag = 2; }},
+      {"mass", [](Rigidbody& rb) { rb.mass = 9; }},
+      {"frozen yaw", [](Rigidbody& rb) { rb.SetConstraints(engine::kFreezeRotationY); }},
+      {"mass and back",
+       [](Rigidbody& rb) {
+         rb.mass = 9;
+         rb.mass = 2;
+       }},
+      {"drag twice",
+       [](Rigidbody& rb) {
+         rb.drag = 1;
+         rb.drag = 4;
+       }},
+      {"kinematic, drag and mass at once",
+       [](Rigidbody& rb) {
+         rb.bodyType = BodyType::Kinematic;
+         rb.drag = 1;
+         rb.mass = 5;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.CreateScene("S");
+    Rigidbody& changed = Make("changed", {0, 0, 0});
+    Frames(2);
+    c.change(changed);
+    Frames(1);
+    Rigidbody& fresh = Make("fresh", {0, 0, 30});
+    c.change(fresh);
+    Frames(1);
+    EXPECT_EQ(StateOf(changed), StateOf(fresh));
+    EXPECT_NE(StateOf(changed).type, -1);
+  }
+}
+
+// Requests wait on the component until the world's next step can hand them to a body: each one
+// arrives, also when an earlier one has just been handed over.
+TEST_F(BodyChangeTest, RequestsWaitingForTheNextStepArriveEveryTime) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> request;
+    std::function<void(const Rigidbody&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"velocity", [](Rigidbody& rb) { rb.SetVelocity({3, 0, -1}); },
+       [](const Rigidbody& rb) {
+         EXPECT_FLOAT_EQ(rb.velocity().x, 3);
+         EXPECT_FLOAT_EQ(rb.velocity().z, -1);
+       }},
+      {"angular velocity", [](Rigidbody& rb) { rb.SetAngularVelocity(90); },
+       [](const Rigidbody& rb) { EXPECT_NEAR(rb.angularVelocity(), 90, 1e-3); }},
+      {"force", [](Rigidbody& rb) { rb.AddForce({120, 0, 0}); },
+       [](const Rigidbody& rb) { EXPECT_NEAR(rb.velocity().x, 120.0f / 2 / 60, 1e-4); }},
+      {"force that adds up to nothing",
+       [](Rigidbody& rb) {
+         rb.AddForce({120, 0, 0});
+         rb.AddForce({-120, 0, 0});
+       },
+       [](const Rigidbody& rb) { EXPECT_EQ(rb.velocity().x, 0); }},
+      {"torque", [](Rigidbody& rb) { rb.AddTorque(5); },
+       [](const Rigidbody& rb) { EXPECT_GT(rb.angularVelocity(), 0); }},
+      {"move", [](Rigidbody& rb) { rb.MovePosition({4, 0, 2}); },
+       [](const Rigidbody& rb) {
+         EXPECT_FLOAT_EQ(rb.transform().position().x, 4);
+         EXPECT_FLOAT_EQ(rb.transform().position().z, 2);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (BodyType type : {BodyType::Dynamic, BodyType::Kinematic}) {
+      if (type == BodyType::Kinematic && (std::string(c.name) == "force" || std::string(c.name) == "torque")) continue;
+      SCOPED_TRACE(type == BodyType::Dynamic ? "dynamic" : "kinematic");
+      engine.CreateScene("S");
+      Rigidbody& rb = Make("car", {0, 0, 0});
+      rb.bodyType = type;
+      rb.drag = 0;
+      rb.angularDrag = 0;
+      // Before the body exists.
+      c.request(rb);
+      Frames(1);
+      ASSERT_NE(rb.body, nullptr);
+      c.check(rb);
+      // While there is no body again: disabled for a step, asked, enabled.
+      rb.SetEnabled(false);
+      Frames(1);
+      ASSERT_EQ(rb.body, nullptr);
+      rb.transform().SetPosition({0, 0, 0});
+      c.request(rb);
+      rb.SetEnabled(true);
+      Frames(1);
+      c.check(rb);
+      // Moves wait for the step even while the body exists; two in a row both arrive.
+      rb.SetVelocity({});
+      rb.MovePosition({-2, 0, 1});
+      Frames(1);
+      EXPECT_FLOAT_EQ(rb.transform().position().x, -2);
+      rb.MovePosition({-3, 0, 1});
+      Frames(1);
+      EXPECT_FLOAT_EQ(rb.transform().position().x, -3);
+    }
+  }
+}
+
 // ---------------------------------------------------------------- trigger callbacks in order
 
 struct Journal {
