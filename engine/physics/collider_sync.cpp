@@ -63,7 +63,7 @@ std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 // The fields ShapeChanged and UpdateFixtureSettings compare, as they read now.
 ColliderReading ReadingOf(const Collider& c, ShapeKind kind, std::uint64_t layerGeneration) {
-  ColliderReading r;
+  ColliderReading r;  // words past a circle's radius stay zero
   r.words[0] = c.isTrigger ? 1 : 0;
   r.words[1] = Bits(c.center.x);
   r.words[2] = Bits(c.center.y);
@@ -86,9 +86,12 @@ ColliderReading ReadingOf(const Collider& c, ShapeKind kind, std::uint64_t layer
 }  // namespace
 
 void PhysicsWorldImpl::SyncColliders() {
-  // No game code runs during the sync, so the layer table stays as it is.
+  // No game code runs during the sync, so the layer table stays as it is, and no collider or
+  // body is added: the slots stay where they are.
   const std::uint64_t layerGeneration = physics_detail::LayerTableGeneration();
-  for (std::uint32_t i = 0; i < colliders.size(); ++i) {
+  const bool attachmentsChanged = attachDirty;
+  const auto count = static_cast<std::uint32_t>(colliders.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
     ColliderSlot& s = colliders[i];
     if (!s.inUse) continue;
     Collider* c = s.collider.Get();
@@ -110,7 +113,7 @@ void PhysicsWorldImpl::SyncColliders() {
       DestroyFixture(i);
       s.rebuild = false;
     }
-    if (s.fixture && attachDirty && ResolveBody(*c) != s.bodySlot) DestroyFixture(i);
+    if (s.fixture && attachmentsChanged && ResolveBody(*c) != s.bodySlot) DestroyFixture(i);
     // Fields that read as they did after the last sync match what the fixture holds, so only
     // the object's scale is left to compare; otherwise every field is compared in full.
     const ColliderReading reading = ReadingOf(*c, s.kind, layerGeneration);
