@@ -115,9 +115,9 @@ void PhysicsWorldImpl::SyncColliders() {
     }
     if (s.fixture && attachmentsChanged && ResolveBody(*c) != s.bodySlot) DestroyFixture(i);
     // Fields that read as they did after the last sync match what the fixture holds, so only
-    // the object's scale is left to compare; otherwise every field is compared in full.
-    const ColliderReading reading = ReadingOf(*c, s.kind, layerGeneration);
-    const bool fieldsAsBefore = s.fixture && reading == s.reading;
+    // the object's scale is left to compare; otherwise every field is compared in full. (The
+    // shape kind is known once a fixture was built.)
+    const bool fieldsAsBefore = s.fixture && ReadingOf(*c, s.kind, layerGeneration) == s.reading;
     if (fieldsAsBefore) {
       if (ScaleChanged(s, *c)) DestroyFixture(i);
     } else {
@@ -140,7 +140,7 @@ void PhysicsWorldImpl::SyncColliders() {
     }
     if (!fieldsAsBefore) {
       UpdateFixtureSettings(s, *c);
-      s.reading = reading;
+      s.reading = ReadingOf(*c, s.kind, layerGeneration);
     }
     if (s.ownBody) {
       // A static collider follows its object when game code moves it.
