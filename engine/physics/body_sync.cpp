@@ -53,7 +53,8 @@ void PhysicsWorldImpl::SyncBodies() {
     }
     if (!s.body) {
       CreateBody(i, *rb);
-    } else {
+    } else if (/* a field game code changed since the last step */ rb->bodyType != s.type || rb->drag != s.drag || rb->angularDrag != s.angularDrag ||
+               rb->constraints_ != s.constraints || rb->mass != s.mass) {
       ApplyBodySettings(i, *rb);
     }
   }
@@ -106,9 +107,11 @@ void PhysicsWorldImpl::DestroyBody(std::uint32_t i) {
     ColliderSlot& cs = colliders[tag - 1];
     cs.fixture = nullptr;
     cs.bodySlot = -1;
+    cs.bodyObject = nullptr;
     if (Collider* c = cs.collider.Get(); c && c->fixture == f) c->fixture = nullptr;
   }
   world.DestroyBody(s.body);
+  stillSensorsDirty = true;
   if (Rigidbody* rb = s.rigidbody.Get(); rb && rb->body == s.body) rb->body = nullptr;
   s.body = nullptr;
   s.joint = nullptr;
@@ -128,6 +131,7 @@ void PhysicsWorldImpl::ApplyBodySettings(std::uint32_t i, Rigidbody& rb) {
     s.type = rb.bodyType;
     s.massDirty = true;
     s.jointDirty = true;
+    stillSensorsDirty = true;
   }
   if (rb.drag != s.drag) {
     b->SetLinearDamping(NonNegative(rb.drag));
@@ -247,35 +251,38 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
     }
     if (s.jointDirty) RebuildJoint(s, rb);
 
-    if (rb.hasPendingVelocity_) {
-      b->SetLinearVelocity(ToB2(rb.pendingVelocity_));
-      rb.hasPendingVelocity_ = false;
-    }
-    if (rb.hasPendingAngularVelocity_) {
-      b->SetAngularVelocity(rb.pendingAngularVelocity_);
-      rb.hasPendingAngularVelocity_ = false;
-    }
-    if (rb.pendingForce_.x != 0 || rb.pendingForce_.z != 0) {
-      b->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
-      rb.pendingForce_ = {};
-    }
-    if (rb.pendingTorque_ != 0) {
-      b->ApplyTorque(-rb.pendingTorque_, true);
-      rb.pendingTorque_ = 0;
-    }
-    if (rb.hasMoveTarget_) {
-      rb.hasMoveTarget_ = false;
-      const b2Vec2 target = ToB2(rb.moveTarget_);
-      if (b->GetType() == b2_kinematicBody) {
-        s.moving = true;
-        s.moveTarget = target;
-        s.velocityBeforeMove = b->GetLinearVelocity();
-        b->SetLinearVelocity((1.0f / dt) * (target - b->GetPosition()));
-      } else {
-        b->SetTransform(target, b->GetAngle());
-        rb.heldX_ = target.x;
-        rb.heldZ_ = target.y;
-        if (s.joint) RebuildJoint(s, rb);
+    if (rb.hasPending_) {
+      rb.hasPending_ = false;
+      if (rb.hasPendingVelocity_) {
+        b->SetLinearVelocity(ToB2(rb.pendingVelocity_));
+        rb.hasPendingVelocity_ = false;
+      }
+      if (rb.hasPendingAngularVelocity_) {
+        b->SetAngularVelocity(rb.pendingAngularVelocity_);
+        rb.hasPendingAngularVelocity_ = false;
+      }
+      if (rb.pendingForce_.x != 0 || rb.pendingForce_.z != 0) {
+        b->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
+        rb.pendingForce_ = {};
+      }
+      if (rb.pendingTorque_ != 0) {
+        b->ApplyTorque(-rb.pendingTorque_, true);
+        rb.pendingTorque_ = 0;
+      }
+      if (rb.hasMoveTarget_) {
+        rb.hasMoveTarget_ = false;
+        const b2Vec2 target = ToB2(rb.moveTarget_);
+        if (b->GetType() == b2_kinematicBody) {
+          s.moving = true;
+          s.moveTarget = target;
+          s.velocityBeforeMove = b->GetLinearVelocity();
+          b->SetLinearVelocity((1.0f / dt) * (target - b->GetPosition()));
+        } else {
+          b->SetTransform(target, b->GetAngle());
+          rb.heldX_ = target.x;
+          rb.heldZ_ = target.y;
+          if (s.joint) RebuildJoint(s, rb);
+        }
       }
     }
 
@@ -322,7 +329,7 @@ void PhysicsWorldImpl::ReadBackBodies() {
     const bool moved = p.x != s.lastPosition.x || p.y != s.lastPosition.y;
     const bool turned = angle != s.lastAngle;
     if (!moved && !turned) continue;
-    Transform& t = rb.transform();
+    Transform& t = rb.gameObject().transform;
     if (moved) t.SetPosition({p.x, t.position().y, p.y});
     // The yaw advances by what the body turned, so that it keeps the range game code gave it.
     if (turned) t.SetYaw(WrapYaw(t.yaw() + AngleToYaw(angle - s.lastAngle)));

@@ -1,6 +1,7 @@
 // Colliders: finding the body each one belongs to, building its fixture, and keeping the
 // fixture in line with the component's fields and the object's layer.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -58,10 +59,39 @@ float Extent(float size, float scale, const Collider& c) {
 
 float Clamped(float v, float lo) { return std::isfinite(v) && v > lo ? v : lo; }
 
+std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// The fields ShapeChanged and UpdateFixtureSettings compare, as they read now.
+ColliderReading ReadingOf(const Collider& c, ShapeKind kind, std::uint64_t layerGeneration) {
+  ColliderReading r;  // words past a circle's radius stay zero
+  r.words[0] = c.isTrigger ? 1 : 0;
+  r.words[1] = Bits(c.center.x);
+  r.words[2] = Bits(c.center.y);
+  r.words[3] = Bits(c.center.z);
+  r.words[4] = Bits(c.friction);
+  r.words[5] = Bits(c.bounciness);
+  r.words[6] = static_cast<std::uint32_t>(c.gameObject().layer);
+  if (kind == ShapeKind::Box) {
+    const auto& bc = static_cast<const BoxCollider&>(c);
+    r.words[7] = Bits(bc.size.x);
+    r.words[8] = Bits(bc.size.z);
+    r.words[9] = Bits(bc.cornerRadius);
+  } else if (kind == ShapeKind::Circle) {
+    r.words[7] = Bits(static_cast<const CircleCollider&>(c).radius);
+  }
+  r.layerGeneration = layerGeneration;
+  return r;
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::SyncColliders() {
-  for (std::uint32_t i = 0; i < colliders.size(); ++i) {
+  // No game code runs during the sync, so the layer table stays as it is, and no collider or
+  // body is added: the slots stay where they are.
+  const std::uint64_t layerGeneration = physics_detail::LayerTableGeneration();
+  const bool attachmentsChanged = attachDirty;
+  const auto count = static_cast<std::uint32_t>(colliders.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
     ColliderSlot& s = colliders[i];
     if (!s.inUse) continue;
     Collider* c = s.collider.Get();
@@ -83,23 +113,35 @@ void PhysicsWorldImpl::SyncColliders() {
       DestroyFixture(i);
       s.rebuild = false;
     }
-    if (s.fixture && attachDirty && ResolveBody(*c) != s.bodySlot) DestroyFixture(i);
-    if (s.fixture && c->isTrigger != s.isTrigger) {
-      // A trigger turning solid (or back) is a different collider to whoever touches it.
-      DropPairs(i);
-      DestroyFixture(i);
+    if (s.fixture && attachmentsChanged && ResolveBody(*c) != s.bodySlot) DestroyFixture(i);
+    // Fields that read as they did after the last sync match what the fixture holds, so only
+    // the object's scale is left to compare; otherwise every field is compared in full. (The
+    // shape kind is known once a fixture was built.)
+    const bool fieldsAsBefore = s.fixture && ReadingOf(*c, s.kind, layerGeneration) == s.reading;
+    if (fieldsAsBefore) {
+      if (ScaleChanged(s, *c)) DestroyFixture(i);
+    } else {
+      if (s.fixture && c->isTrigger != s.isTrigger) {
+        // A trigger turning solid (or back) is a different collider to whoever touches it.
+        DropPairs(i);
+        DestroyFixture(i);
+      }
+      if (s.fixture && ShapeChanged(s, *c)) DestroyFixture(i);
     }
-    if (s.fixture && ShapeChanged(s, *c)) DestroyFixture(i);
     if (s.fixture && s.bodySlot >= 0) {
-      const GameObject& bodyObject = bodies[static_cast<std::size_t>(s.bodySlot)].rigidbody->gameObject();
-      if (&bodyObject != &c->gameObject() && ChainVersion(c->gameObject(), &bodyObject) != s.syncedVersion)
+      const GameObject* bodyObject = s.bodyObject;
+      if (bodyObject != &c->gameObject() && ChainVersion(c->gameObject(), bodyObject) != s.syncedVersion)
         DestroyFixture(i);  // moved within its body: rebuilt at the new offset
     }
     if (!s.fixture) {
       CreateFixture(i, *c, ResolveBody(*c));
+      s.reading = ReadingOf(*c, s.kind, layerGeneration);
       continue;
     }
-    UpdateFixtureSettings(s, *c);
+    if (!fieldsAsBefore) {
+      UpdateFixtureSettings(s, *c);
+      s.reading = ReadingOf(*c, s.kind, layerGeneration);
+    }
     if (s.ownBody) {
       // A static collider follows its object when game code moves it.
       const std::uint64_t v = ChainVersion(c->gameObject());
@@ -213,6 +255,7 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
   s.fixture = body->CreateFixture(&def);
   c.fixture = s.fixture;
   s.bodySlot = bodySlot;
+  s.bodyObject = bodySlot >= 0 ? &bodies[static_cast<std::size_t>(bodySlot)].rigidbody->gameObject() : nullptr;
   s.isTrigger = c.isTrigger;
   s.center = c.center;
   s.scaleX = scale.x;
@@ -221,6 +264,7 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
   s.friction = c.friction;
   s.bounciness = c.bounciness;
   s.filterGeneration = physics_detail::LayerTableGeneration();
+  stillSensorsDirty = true;
 }
 
 void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
@@ -232,18 +276,24 @@ void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
     // Box2D ends the fixture's contacts here; EndContact keeps pairs of colliders that stay.
     f->GetBody()->DestroyFixture(f);
     if (s.bodySlot >= 0) bodies[static_cast<std::size_t>(s.bodySlot)].massDirty = true;
+    stillSensorsDirty = true;
   }
   if (s.ownBody) {
     world.DestroyBody(s.ownBody);
     s.ownBody = nullptr;
   }
   s.bodySlot = -1;
+  s.bodyObject = nullptr;
+}
+
+bool PhysicsWorldImpl::ScaleChanged(const ColliderSlot& s, const Collider& c) const {
+  const Vec2 scale = WorldScale(c.gameObject());
+  return !Same(scale.x, s.scaleX) || !Same(scale.y, s.scaleZ);
 }
 
 bool PhysicsWorldImpl::ShapeChanged(const ColliderSlot& s, const Collider& c) const {
   if (!Same(c.center, s.center)) return true;
-  const Vec2 scale = WorldScale(c.gameObject());
-  if (!Same(scale.x, s.scaleX) || !Same(scale.y, s.scaleZ)) return true;
+  if (ScaleChanged(s, c)) return true;
   if (s.kind == ShapeKind::Box) {
     const auto& bc = static_cast<const BoxCollider&>(c);
     return !Same(bc.size.x, s.size.x) || !Same(bc.size.z, s.size.z) || !Same(bc.cornerRadius, s.radius);

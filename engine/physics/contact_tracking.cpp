@@ -196,6 +196,9 @@ void PhysicsWorldImpl::SeeManualPair(std::uint32_t a, std::uint32_t b) {
 }
 
 void PhysicsWorldImpl::CollectStillSensors() {
+  // Which fixtures are still triggers changes only with a fixture or a body type.
+  if (!stillSensorsDirty) return;
+  stillSensorsDirty = false;
   stillSensors.clear();
   for (const ColliderSlot& s : colliders)
     if (s.inUse && s.fixture && s.fixture->IsSensor() && s.fixture->GetBody()->GetType() != b2_dynamicBody)

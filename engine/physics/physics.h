@@ -85,7 +85,9 @@ class Rigidbody : public Component {
   friend class PhysicsWorld;
   friend class PhysicsWorldImpl;
   std::uint32_t constraints_ = kFreezeNone;
-  // What game code asked for before the body existed; applied when the world creates it.
+  // What game code asked for before the body existed, or a move for the next step; applied by
+  // the world's next step once the body exists. hasPending_ says whether anything below waits.
+  bool hasPending_ = false;
   Vec3 pendingVelocity_{};
   bool hasPendingVelocity_ = false;
   float pendingAngularVelocity_ = 0;  // Box2D units (radians per second, Box2D sign)

@@ -24,12 +24,6 @@ constexpr int kPositionIterations = 3;
 constexpr std::size_t kPairsPerCollider = 8;
 }  // namespace
 
-std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop) {
-  std::uint64_t v = 0;
-  for (const GameObject* p = &o; p && p != stop; p = p->parent()) v += p->transform.version();
-  return v;
-}
-
 // ---------------------------------------------------------------- PhysicsWorld
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>(*this)) {}

@@ -7,6 +7,7 @@
 // being rebuilt (a collider moving to another body) without a spurious exit and enter.
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -46,11 +47,22 @@ struct BodySlot {
 
 enum class ShapeKind : std::uint8_t { Box, Circle, Unsupported };
 
+// A collider's own fields that its fixture is built from, with its object's layer and the layer
+// table's generation, bit for bit. Two equal readings mean none of them changed in between; a
+// difference (even one that compares equal as floats, like -0 and 0) sends the collider through
+// the full comparison against what its fixture was built from.
+struct ColliderReading {
+  std::array<std::uint32_t, 10> words{};
+  std::uint64_t layerGeneration = 0;
+  friend bool operator==(const ColliderReading&, const ColliderReading&) = default;
+};
+
 struct ColliderSlot {
   Ref<Collider> collider;
   b2Fixture* fixture = nullptr;
   b2Body* ownBody = nullptr;  // the static body of a collider without a rigidbody
   int bodySlot = -1;          // the rigidbody slot it is attached to, or -1
+  const GameObject* bodyObject = nullptr;  // that rigidbody's object, while attached
   std::uint32_t serial = 0;   // changes whenever the slot is given to another collider
   bool inUse = false;
   bool registered = false;
@@ -68,6 +80,9 @@ struct ColliderSlot {
   int layer = 0;
   float friction = 0, bounciness = 0;
   std::uint64_t filterGeneration = 0;
+  // The collider's fields when its fixture was last brought up to date with them; meaningful
+  // while the fixture exists.
+  ColliderReading reading;
   std::vector<std::uint32_t> pairs;  // ids of the contact pairs it is part of
 };
 
@@ -117,8 +132,10 @@ class PhysicsWorldImpl : public b2ContactListener {
   std::vector<ContactPair> pairs;
   std::vector<std::uint32_t> freePairs;
   std::vector<ContactEvent> events;
-  std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies, this step
-  std::vector<b2AABB> dynamicBoxes;      // the boxes of dynamic fixtures, this step
+  std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies
+  // A fixture was made or destroyed, or a body changed type, since stillSensors was gathered.
+  bool stillSensorsDirty = true;
+  std::vector<b2AABB> dynamicBoxes;  // the boxes of dynamic fixtures, this step
   int pairCount = 0;
   int suspendedCount = 0;
   int manualCount = 0;
@@ -148,6 +165,7 @@ class PhysicsWorldImpl : public b2ContactListener {
   void CreateFixture(std::uint32_t i, Collider& c, int bodySlot);
   void DestroyFixture(std::uint32_t i);
   bool ShapeChanged(const ColliderSlot& s, const Collider& c) const;
+  bool ScaleChanged(const ColliderSlot& s, const Collider& c) const;
   void UpdateFixtureSettings(ColliderSlot& s, const Collider& c);
 
   // contact_tracking.cpp
@@ -181,8 +199,13 @@ inline float AngleToYaw(float radians) { return -radians * kRadToDeg; }
 inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Sum of the transform versions of `o` and its ancestors up to, not including, `stop`: it changes
-// whenever any of those transforms does, since versions only grow.
-std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop = nullptr);
+// whenever any of those transforms does, since versions only grow. Every body and collider asks
+// at every step, so it is inline.
+inline std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop = nullptr) {
+  std::uint64_t v = 0;
+  for (const GameObject* p = &o; p && p != stop; p = p->parent()) v += p->transform.version();
+  return v;
+}
 
 // Layer table (layer_table.cpp).
 namespace physics_detail {

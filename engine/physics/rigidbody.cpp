@@ -65,6 +65,7 @@ void Rigidbody::SetVelocity(Vec3 v) {
   }
   pendingVelocity_ = {v.x, 0, v.z};
   hasPendingVelocity_ = true;
+  hasPending_ = true;
 }
 
 float Rigidbody::angularVelocity() const {
@@ -82,6 +83,7 @@ void Rigidbody::SetAngularVelocity(float degreesPerSecond) {
   }
   pendingAngularVelocity_ = w;
   hasPendingAngularVelocity_ = true;
+  hasPending_ = true;
 }
 
 void Rigidbody::AddForce(Vec3 force) {
@@ -91,6 +93,7 @@ void Rigidbody::AddForce(Vec3 force) {
     return;
   }
   pendingForce_ = pendingForce_ + Vec3{force.x, 0, force.z};
+  hasPending_ = true;
 }
 
 void Rigidbody::AddTorque(float torque) {
@@ -101,12 +104,14 @@ void Rigidbody::AddTorque(float torque) {
     return;
   }
   pendingTorque_ += torque;
+  hasPending_ = true;
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
   if (!Finite(position)) return;
   moveTarget_ = position;
   hasMoveTarget_ = true;
+  hasPending_ = true;
 }
 
 }  // namespace engine
