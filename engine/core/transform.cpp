@@ -28,11 +28,6 @@ std::uint64_t lastStamp = 0;
 
 Vec3 RotateYaw(Vec3 v, float degrees) { return Rotated(v, TurnOf(degrees)); }
 
-Transform* Transform::parent() const {
-  auto* p = owner_.parent();
-  return p ? &p->transform : nullptr;
-}
-
 int Transform::childCount() const { return owner_.ChildCount(); }
 Transform& Transform::GetChild(int index) const { return owner_.Child(index)->transform; }
 
@@ -55,12 +50,11 @@ void Transform::MarkOutOfDate() {
 void Transform::Refresh() const {
   // Each level adds its offset, scaled by its parent and turned by the parent's world yaw, to the
   // parent's world position; the world angles add up from the root down.
-  const GameObject* up = owner_.parent();
-  if (!up) {
+  if (!parent_) {
     worldPosition_ = localPosition_;
     worldEuler_ = localEuler_;
   } else {
-    const Transform& p = up->transform;
+    const Transform& p = *parent_;
     if (!p.worldCurrent_) p.Refresh();
     if (!p.turnCurrent_) p.RefreshTurn();
     worldPosition_ = p.worldPosition_ + Rotated(localPosition_ * p.localScale_, {p.worldCos_, p.worldSin_});
@@ -81,7 +75,7 @@ void Transform::RefreshTurn() const {
 
 bool Transform::ParentCurrent() const {
   const GameObject* up = owner_.parent();
-  return !up || up->transform.worldCurrent_;
+  return parent_ == (up ? &up->transform : nullptr) && (!parent_ || parent_->worldCurrent_);
 }
 
 void Transform::SetPosition(Vec3 world) {

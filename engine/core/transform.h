@@ -16,7 +16,8 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  // `parent` is the transform of the owner's parent (null for a root), fixed for the owner's life.
+  Transform(GameObject& owner, Transform* parent) : owner_(owner), parent_(parent) {}
 
   Vec3 localPosition() const { return localPosition_; }
   Vec3 localEulerAngles() const { return localEuler_; }
@@ -35,14 +36,16 @@ class Transform {
   }
 
   Vec3 position() const {
+    if (!parent_) return localPosition_;
     if (!worldCurrent_) Refresh();
-    ENGINE_ASSERT(ParentCurrent(), "a transform's world values are current under an out-of-date parent");
+    ENGINE_ASSERT(ParentCurrent(), "a transform is current under an out-of-date parent, or not under its owner's");
     return worldPosition_;
   }
   void SetPosition(Vec3 world);
   Vec3 eulerAngles() const {
+    if (!parent_) return localEuler_;
     if (!worldCurrent_) Refresh();
-    ENGINE_ASSERT(ParentCurrent(), "a transform's world values are current under an out-of-date parent");
+    ENGINE_ASSERT(ParentCurrent(), "a transform is current under an out-of-date parent, or not under its owner's");
     return worldEuler_;
   }
   void SetEulerAngles(Vec3 world);
@@ -55,7 +58,7 @@ class Transform {
   // Turns to face `target` about the world up axis.
   void LookAt(Vec3 target);
 
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
   int childCount() const;
   Transform& GetChild(int index) const;
   GameObject& gameObject() const { return owner_; }
@@ -83,6 +86,7 @@ class Transform {
   bool ParentCurrent() const;
 
   GameObject& owner_;
+  Transform* const parent_;
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
