@@ -5,7 +5,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string n, Scene* scene, GameObject* parent)
-    : name(std::move(n)), scene_(scene), parent_(parent) {}
+    : name(std::move(n)), transform(*this, parent ? &parent->transform : nullptr), scene_(scene), parent_(parent) {}
 
 GameObject::~GameObject() {
   // Children first, then components, so that nothing outlives what it hangs from.

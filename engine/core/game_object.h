@@ -23,7 +23,7 @@ class GameObject : public Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
-  Transform transform{*this};
+  Transform transform;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;

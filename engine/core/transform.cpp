@@ -6,48 +6,76 @@
 
 namespace engine {
 
-Vec3 RotateYaw(Vec3 v, float degrees) {
+namespace {
+
+// The cosine and sine a yaw in degrees turns by.
+struct Turn {
+  float c, s;
+};
+
+Turn TurnOf(float degrees) {
   const float r = degrees * kDegToRad;
-  const float c = std::cos(r), s = std::sin(r);
-  return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
+  return {std::cos(r), std::sin(r)};
 }
 
-Transform* Transform::parent() const {
-  auto* p = owner_.parent();
-  return p ? &p->transform : nullptr;
-}
+Vec3 Rotated(Vec3 v, Turn t) { return {v.x * t.c + v.z * t.s, v.y, -v.x * t.s + v.z * t.c}; }
+
+// Numbers the refreshes of world values, so that a chain stamp read twice differs exactly when a
+// change up the chain came in between.
+std::uint64_t lastStamp = 0;
+
+}  // namespace
+
+Vec3 RotateYaw(Vec3 v, float degrees) { return Rotated(v, TurnOf(degrees)); }
 
 int Transform::childCount() const { return owner_.ChildCount(); }
 Transform& Transform::GetChild(int index) const { return owner_.Child(index)->transform; }
 
-Vec3 Transform::position() const {
-  // Each level adds its offset, scaled by its parent and turned by the parent's world yaw, to the
-  // parent's world position. The chain is walked once from the root down, carrying the yaw as it
-  // sums, rather than asking every parent for its position and its yaw up the chain again.
-  if (!owner_.parent()) return localPosition_;
-  constexpr int kMaxWalked = 16;
-  const Transform* chain[kMaxWalked];
-  int depth = 0;
-  for (const GameObject* o = &owner_; o; o = o->parent()) {
-    if (depth == kMaxWalked) return SlowPosition();
-    chain[depth++] = &o->transform;
+void Transform::MarkOutOfDate() {
+  worldCurrent_ = false;
+  turnCurrent_ = false;
+  for (auto& child : owner_.children()) {
+    Transform& t = child->transform;
+    if (t.worldCurrent_) {
+      t.MarkOutOfDate();
+      continue;
+    }
+#if ENGINE_CHECKS_ON
+    for (auto& grandchild : child->children())
+      ENGINE_ASSERT(!grandchild->transform.worldCurrent_, "a transform is current under an out-of-date parent");
+#endif
   }
-  const Transform* above = chain[depth - 1];
-  Vec3 world = above->localPosition_;
-  float yaw = above->localEuler_.y;
-  for (int i = depth - 2; i >= 0; --i) {
-    const Transform* t = chain[i];
-    world = world + RotateYaw(t->localPosition_ * above->localScale_, yaw);
-    yaw = yaw + t->localEuler_.y;
-    above = t;
-  }
-  return world;
 }
 
-Vec3 Transform::SlowPosition() const {
-  const Transform* p = parent();
-  if (!p) return localPosition_;
-  return p->position() + RotateYaw(localPosition_ * p->localScale_, p->yaw());
+void Transform::Refresh() const {
+  // Each level adds its offset, scaled by its parent and turned by the parent's world yaw, to the
+  // parent's world position; the world angles add up from the root down.
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldEuler_ = localEuler_;
+  } else {
+    const Transform& p = *parent_;
+    if (!p.worldCurrent_) p.Refresh();
+    if (!p.turnCurrent_) p.RefreshTurn();
+    worldPosition_ = p.worldPosition_ + Rotated(localPosition_ * p.localScale_, {p.worldCos_, p.worldSin_});
+    worldEuler_ = p.worldEuler_ + localEuler_;
+  }
+  ENGINE_ASSERT(!turnCurrent_, "the world yaw's turn outlived the world values it was taken from");
+  worldCurrent_ = true;
+  stamp_ = ++lastStamp;
+}
+
+void Transform::RefreshTurn() const {
+  ENGINE_ASSERT(worldCurrent_, "the world yaw's turn is taken from out-of-date world values");
+  const Turn t = TurnOf(worldEuler_.y);
+  worldCos_ = t.c;
+  worldSin_ = t.s;
+  turnCurrent_ = true;
+}
+
+bool Transform::ParentCurrent() const {
+  const GameObject* up = owner_.parent();
+  return parent_ == (up ? &up->transform : nullptr) && (!parent_ || parent_->worldCurrent_);
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -61,11 +89,6 @@ void Transform::SetPosition(Vec3 world) {
   SetLocalPosition({s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0});
 }
 
-Vec3 Transform::eulerAngles() const {
-  const Transform* p = parent();
-  return p ? p->eulerAngles() + localEuler_ : localEuler_;
-}
-
 void Transform::SetEulerAngles(Vec3 world) {
   const Transform* p = parent();
   SetLocalEulerAngles(p ? world - p->eulerAngles() : world);
@@ -77,8 +100,17 @@ void Transform::SetYaw(float degrees) {
   SetEulerAngles(e);
 }
 
-Vec3 Transform::forward() const { return RotateYaw({0, 0, 1}, yaw()); }
-Vec3 Transform::right() const { return RotateYaw({1, 0, 0}, yaw()); }
+Vec3 Transform::forward() const {
+  if (!worldCurrent_) Refresh();
+  if (!turnCurrent_) RefreshTurn();
+  return Rotated({0, 0, 1}, {worldCos_, worldSin_});
+}
+
+Vec3 Transform::right() const {
+  if (!worldCurrent_) Refresh();
+  if (!turnCurrent_) RefreshTurn();
+  return Rotated({1, 0, 0}, {worldCos_, worldSin_});
+}
 
 void Transform::LookAt(Vec3 target) {
   const Vec3 d = target - position();
