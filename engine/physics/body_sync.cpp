@@ -86,7 +86,7 @@ void PhysicsWorldImpl::CreateBody(std::uint32_t i, Rigidbody& rb) {
   s.drag = rb.drag;
   s.angularDrag = rb.angularDrag;
   s.constraints = rb.constraints_;
-  s.syncedVersion = ChainVersion(rb.gameObject());
+  s.syncedVersion = rb.transform().chainStamp();
   s.lastPosition = s.body->GetPosition();
   s.lastAngle = s.body->GetAngle();
   s.massDirty = true;
@@ -244,7 +244,7 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
     Rigidbody& rb = *s.rigidbody.Get();  // checked alive by SyncBodies, and no game code ran since
     b2Body* b = s.body;
     if (s.massDirty) ApplyMass(s, rb);
-    const std::uint64_t version = ChainVersion(rb.gameObject());
+    const std::uint64_t version = rb.transform().chainStamp();
     if (version != s.syncedVersion) {
       PushPose(s, rb);
       s.syncedVersion = version;
@@ -335,7 +335,7 @@ void PhysicsWorldImpl::ReadBackBodies() {
     if (turned) t.SetYaw(WrapYaw(t.yaw() + AngleToYaw(angle - s.lastAngle)));
     s.lastPosition = p;
     s.lastAngle = angle;
-    s.syncedVersion = ChainVersion(rb.gameObject());
+    s.syncedVersion = rb.transform().chainStamp();
   }
 }
 

@@ -144,7 +144,7 @@ void PhysicsWorldImpl::SyncColliders() {
     }
     if (s.ownBody) {
       // A static collider follows its object when game code moves it.
-      const std::uint64_t v = ChainVersion(c->gameObject());
+      const std::uint64_t v = c->transform().chainStamp();
       if (v != s.syncedVersion) {
         s.syncedVersion = v;
         const Transform& t = c->transform();
@@ -209,7 +209,7 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
     def.angle = YawToAngle(yaw);
     s.ownBody = world.CreateBody(&def);
     body = s.ownBody;
-    s.syncedVersion = ChainVersion(o);
+    s.syncedVersion = o.transform.chainStamp();
   }
 
   const Vec2 scale = WorldScale(o);

@@ -25,7 +25,7 @@ struct BodySlot {
   bool inUse = false;
   bool registered = false;  // enabled now
   bool rebuild = false;     // disabled and enabled again since the last step: start afresh
-  std::uint64_t syncedVersion = 0;  // transform chain version after our last read or write
+  std::uint64_t syncedVersion = 0;  // its transform's chainStamp() after our last read or write
   b2Vec2 lastPosition{0, 0};        // the pose last written to (or read from) the transform
   float lastAngle = 0;
   // What was last applied to Box2D, to notice game code changing the fields.
@@ -68,7 +68,7 @@ struct ColliderSlot {
   bool registered = false;
   bool rebuild = false;
   ShapeKind kind = ShapeKind::Box;
-  // Own body: chain version of the object. Attached to another object's body: the versions of
+  // Own body: the chainStamp() of its transform. Attached to another object's body: the versions of
   // the objects between the two, so that moving the collider inside the body is noticed.
   std::uint64_t syncedVersion = 0;
   // What the fixture was built from.
@@ -198,10 +198,10 @@ inline float YawToAngle(float yawDegrees) { return -yawDegrees * kDegToRad; }
 inline float AngleToYaw(float radians) { return -radians * kRadToDeg; }
 inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Sum of the transform versions of `o` and its ancestors up to, not including, `stop`: it changes
-// whenever any of those transforms does, since versions only grow. Every body and collider asks
-// at every step, so it is inline.
-inline std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop = nullptr) {
+// Sum of the transform versions of `o` and its ancestors up to, not including, `stop` (the
+// object of the body it is attached to): it changes whenever any of those transforms does, since
+// versions only grow. (A whole chain is read from Transform::chainStamp, without the walk.)
+inline std::uint64_t ChainVersion(const GameObject& o, const GameObject* stop) {
   std::uint64_t v = 0;
   for (const GameObject* p = &o; p && p != stop; p = p->parent()) v += p->transform.version();
   return v;
