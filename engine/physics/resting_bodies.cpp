@@ -81,10 +81,14 @@ void PhysicsWorldImpl::RestStillKinematics() {
   for (BodySlot& s : bodies) {
     if (!s.inUse || !s.body || s.body->GetType() != b2_kinematicBody) continue;
     b2Body& b = *s.body;
-    const bool stoodStill = s.stoodStill;
-    const bool settled = Unmoved(s) && stoodStill;
-    s.stoodStill = b.IsEnabled() && StandsStill(b);
-    const bool sleeps = s.stoodStill && settled && alone(b);
+    if (!b.IsEnabled() || !StandsStill(b)) {
+      s.stoodStill = false;
+      if (!b.IsAwake()) b.SetAwake(true);
+      continue;
+    }
+    const bool settled = Unmoved(s) && s.stoodStill;
+    s.stoodStill = true;
+    const bool sleeps = settled && alone(b);
     if (b.IsAwake() == sleeps) b.SetAwake(!sleeps);
   }
 }
