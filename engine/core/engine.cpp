@@ -545,8 +545,15 @@ GameObject* Engine::Find(std::string_view name) const {
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  auto all = FindAllWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  GameObject* found = nullptr;
+  for (Scene* s : LoadedScenes())
+    for (auto& root : s->roots())
+      if (VisitPreOrder(*root, [&](GameObject& g) {
+            if (g.tag == tag && g.activeInHierarchy() && !g.pendingDestroy()) found = &g;
+            return found != nullptr;
+          }))
+        return found;
+  return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {

@@ -20,6 +20,15 @@ constexpr const char* kPlayerDot = "PlayerDot";
 constexpr const char* kTargetDot = "TargetDot";
 constexpr float kTargetRefreshSeconds = 0.25f;  // the target changes rarely; no scene walk per frame
 
+// The first T on `o`, kept in `kept` while it lives: components join an object after those it
+// has, so the first one stays the first until it goes.
+template <typename T>
+T* FirstOn(const engine::GameObject& o, engine::Ref<T>& kept) {
+  if (T* t = kept.Get(); t && &t->gameObject() == &o && t->lifeStage() != engine::LifeStage::Destroyed) return t;
+  kept = o.GetComponent<T>();
+  return kept.Get();
+}
+
 void AddImage(engine::GameObject& o, Vec2 anchor, Vec2 position, Vec2 size, engine::Color color) {
   auto& r = o.AddComponent<engine::RectTransform>();
   r.anchor = anchor;
@@ -77,8 +86,10 @@ void MiniMap::LateUpdate() {
 
   engine::GameObject* goal = FindTarget();
   targetShown_ = goal != nullptr;
+  const Vec3 centre = followed_->transform.position();
+  const Vec3 goalAt = goal ? goal->transform.position() : Vec3{};
   if (goal) {
-    const Vec3 d = goal->transform.position() - followed_->transform.position();
+    const Vec3 d = goalAt - centre;
     const float scale = panelSize * 0.5f / std::max(1.0f, worldRadius);
     // North (+z) is up on the map; canvas y grows downwards.
     Vec2 dot{d.x * scale, -d.z * scale};
@@ -88,17 +99,17 @@ void MiniMap::LateUpdate() {
     targetDot_ = dot;
   }
   if (!panel) return;
-  if (auto* view = panel->GetComponent<engine::MapView>()) {
-    view->centre = followed_->transform.position();
+  if (auto* view = FirstOn(*panel, view_)) {
+    view->centre = centre;
     view->worldRadius = worldRadius;
     view->showPlayer = true;
     view->playerYaw = followed_->transform.yaw();
     view->showTarget = targetShown_;
-    if (goal) view->target = goal->transform.position();
+    if (goal) view->target = goalAt;
   }
   if (engine::GameObject* dotObject = panel->FindChild(kTargetDot)) {
     if (dotObject->activeSelf() != targetShown_) dotObject->SetActive(targetShown_);
-    if (auto* r = dotObject->GetComponent<engine::RectTransform>()) r->anchoredPosition = targetDot_;
+    if (auto* r = FirstOn(*dotObject, dotRect_)) r->anchoredPosition = targetDot_;
   }
 }
 
