@@ -142,6 +142,7 @@ struct LayoutChange {
   const char* what;
   std::function<void(KeptLayout&)> change;
   const char* moves;  // the element whose rect the change must move ("" for none)
+  friend void PrintTo(const LayoutChange& c, std::ostream* os) { *os << c.what; }
 };
 
 class KeptLayoutChange : public KeptLayout, public ::testing::WithParamInterface<LayoutChange> {};

@@ -128,6 +128,7 @@ namespace {
 struct HudChange {
   const char* what;
   std::function<void(engine::GameObject& piece, engine::GameObject& frame)> change;
+  friend void PrintTo(const HudChange& c, std::ostream* os) { *os << c.what; }
 };
 
 class FollowCameraHudChange : public KitsTest, public ::testing::WithParamInterface<HudChange> {};
