@@ -10,6 +10,7 @@
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "game/state/constant.h"
+#include "kits/common/first_component.h"
 #include "kits/walker/player_walker.h"
 
 namespace rescue::scenes {
@@ -46,7 +47,7 @@ GameController_* MissionGuide::Mission(int& levelNumber) const {
   return list[static_cast<std::size_t>(index)] ? list[static_cast<std::size_t>(index)]->GetComponent<GameController_>() : nullptr;
 }
 
-MissionGuide::HintFacts MissionGuide::Facts(GameController_& mission) const {
+MissionGuide::HintFacts MissionGuide::Facts(GameController_& mission) {
   HintFacts f;
   f.flying = Constant::SelectedMode == 1;
   if (kits::PlayerWalker::Active()) {
@@ -56,7 +57,7 @@ MissionGuide::HintFacts MissionGuide::Facts(GameController_& mission) const {
   engine::GameObject* vehicle = mission.player;
   const int next = GameController_::totalCheckedPoints;
   if (!vehicle || next >= mission.givenCheckPoints || next >= static_cast<int>(mission._checkpoints.size())) return f;
-  if (const auto* parking = vehicle->GetComponent<CounterCheckPoint>(); parking && parking->parkingFlag) {
+  if (const auto* parking = kits::FirstComponent(*vehicle, parking_); parking && parking->parkingFlag) {
     f.step = HintFacts::Step::Hold;
     f.secondsLeft = std::max(1, CounterCheckPoint::kParkingTicks - parking->parkingTimeCounter);
     return f;

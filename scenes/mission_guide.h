@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 
 namespace rescue {
+class CounterCheckPoint;
 class GameController_;
 }
 
@@ -44,7 +45,7 @@ class MissionGuide : public engine::Component {
   };
 
   GameController_* Mission(int& levelNumber) const;
-  HintFacts Facts(GameController_& mission) const;
+  HintFacts Facts(GameController_& mission);
   static std::string Hint(const HintFacts& facts);
 
   // The last texts made, and what they were made from.
@@ -53,6 +54,7 @@ class MissionGuide : public engine::Component {
   bool hintMade_ = false;
   HintFacts hintFacts_;
   std::string hint_;
+  engine::Ref<CounterCheckPoint> parking_;  // the vehicle's parking counter
 };
 
 }  // namespace rescue::scenes

@@ -8,6 +8,7 @@
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "kits/common/first_component.h"
 #include "kits/common/ground_math.h"
 
 namespace kits {
@@ -22,14 +23,6 @@ constexpr float kGoalRefreshSeconds = 0.25f;
 bool Inside(const Rect& r, Vec2 p) { return p.x > r.x && p.y > r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
 bool OnCanvas(Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= engine::kCanvasWidth && p.y <= engine::kCanvasHeight; }
 
-// The first T on `o`, kept in `kept` while it lives: components join an object after those it
-// has, so the first one stays the first until it goes.
-template <typename T>
-T* FirstOn(const engine::GameObject& o, engine::Ref<T>& kept) {
-  if (T* t = kept.Get(); t && &t->gameObject() == &o && t->lifeStage() != engine::LifeStage::Destroyed) return t;
-  kept = o.GetComponent<T>();
-  return kept.Get();
-}
 }  // namespace
 
 Vec3 FollowCamera::Goal() const {
@@ -56,7 +49,7 @@ Vec2 FollowCamera::CanvasPointAt(Vec3 world, Vec3 at, float scale) {
 }
 
 Vec3 FollowCamera::ClearOfHud(Vec3 at) {
-  const auto* camera = FirstOn(gameObject(), camera_);
+  const auto* camera = FirstComponent(gameObject(), camera_);
   if (!camera || camera->coveredBy.empty() || followYaw) return at;
   const float scale = engine::kCanvasHeight / std::max(1.0f, camera->viewHeight);
   const float pad = clearance * scale;
@@ -66,7 +59,7 @@ Vec3 FollowCamera::ClearOfHud(Vec3 at) {
   for (std::size_t i = 0; i < camera->coveredBy.size(); ++i) {
     engine::GameObject* o = camera->coveredBy[i].Get();
     if (!o || !o->activeInHierarchy()) continue;
-    if (auto* r = FirstOn(*o, coverRects_[i])) {
+    if (auto* r = FirstComponent(*o, coverRects_[i])) {
       const Rect c = r->CanvasRect();
       covers.push_back({c.x - pad, c.y - pad, c.width + 2 * pad, c.height + 2 * pad});
     }

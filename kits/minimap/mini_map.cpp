@@ -8,6 +8,7 @@
 #include "engine/render/map_view.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "kits/common/first_component.h"
 
 namespace kits {
 
@@ -19,15 +20,6 @@ constexpr const char* kPanel = "MapPanel";
 constexpr const char* kPlayerDot = "PlayerDot";
 constexpr const char* kTargetDot = "TargetDot";
 constexpr float kTargetRefreshSeconds = 0.25f;  // the target changes rarely; no scene walk per frame
-
-// The first T on `o`, kept in `kept` while it lives: components join an object after those it
-// has, so the first one stays the first until it goes.
-template <typename T>
-T* FirstOn(const engine::GameObject& o, engine::Ref<T>& kept) {
-  if (T* t = kept.Get(); t && &t->gameObject() == &o && t->lifeStage() != engine::LifeStage::Destroyed) return t;
-  kept = o.GetComponent<T>();
-  return kept.Get();
-}
 
 void AddImage(engine::GameObject& o, Vec2 anchor, Vec2 position, Vec2 size, engine::Color color) {
   auto& r = o.AddComponent<engine::RectTransform>();
@@ -99,7 +91,7 @@ void MiniMap::LateUpdate() {
     targetDot_ = dot;
   }
   if (!panel) return;
-  if (auto* view = FirstOn(*panel, view_)) {
+  if (auto* view = FirstComponent(*panel, view_)) {
     view->centre = centre;
     view->worldRadius = worldRadius;
     view->showPlayer = true;
@@ -109,7 +101,7 @@ void MiniMap::LateUpdate() {
   }
   if (engine::GameObject* dotObject = panel->FindChild(kTargetDot)) {
     if (dotObject->activeSelf() != targetShown_) dotObject->SetActive(targetShown_);
-    if (auto* r = FirstOn(*dotObject, dotRect_)) r->anchoredPosition = targetDot_;
+    if (auto* r = FirstComponent(*dotObject, dotRect_)) r->anchoredPosition = targetDot_;
   }
 }
 

@@ -298,8 +298,9 @@ TEST_F(LifecycleTest, FindPathMatchesAncestorsInOrderActiveOrNot) {
   EXPECT_EQ(engine.FindPath("Text/LevelClicked_1"), nullptr);
 }
 
-// FindWithTag stops at the first match; it must name what the full list names first, as the
-// tagged objects come, wake, sleep and go, in both loaded scenes.
+// FindWithTag stops at the first match and keeps its answer until the hierarchy changes; it must
+// name what the full list names first, as the tagged objects come, wake, sleep and go, in both
+// loaded scenes.
 TEST_F(LifecycleTest, FindWithTagIsTheFirstOfAllWithTagThroughChanges) {
   GameObject *late = nullptr, *early = nullptr;
   engine.CreateScene("S", [&](engine::Scene& s) {
@@ -335,6 +336,9 @@ TEST_F(LifecycleTest, FindWithTagIsTheFirstOfAllWithTagThroughChanges) {
   GameObject& kept = engine.Instantiate("kept", [](GameObject& o) { o.tag = "CheckPoint"; });
   engine.DontDestroyOnLoad(&kept);
   expect("kept", "in the persistent scene");
+  engine.CreateScene("T", [](engine::Scene& s) { s.CreateObject("next").tag = "CheckPoint"; });
+  expect("next", "a scene loaded: the active scene comes first");
+  expect("next", "asked again with nothing changed");
 }
 
 }  // namespace
