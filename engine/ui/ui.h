@@ -35,6 +35,8 @@ struct Sprite {
   }
 };
 
+class Canvas;
+
 // Places a UI element: `anchor` is a point of the parent's rect (0..1 each way, 0,0 top left),
 // `anchoredPosition` an offset from it in canvas units, `size` the element's size; the element's
 // centre sits there.
@@ -44,8 +46,6 @@ struct Sprite {
 // writes need no notice), which elements carry rects and canvases (any RectTransform or Canvas
 // made or destroyed, or one found under it waiting for destruction, starts afresh) and the
 // banner band.
-class Canvas;
-
 class RectTransform : public Component {
  public:
   RectTransform();
