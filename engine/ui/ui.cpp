@@ -39,9 +39,10 @@ Rect RectTransform::FreshCanvasRect() const {
 
 const RectTransform::Kept& RectTransform::Layout() const {
   Kept& k = kept_;
-  const bool gone = (k.parent && k.parent->lifeStage() == LifeStage::Destroyed) ||
-                    (k.canvas && k.canvas->lifeStage() == LifeStage::Destroyed);
-  bool same = !gone && k.structure == structureVersion && k.band == BannerBand::version();
+  // The version first: a kept parent or canvas is only read while no rect or canvas was deleted.
+  bool same = k.structure == structureVersion && k.band == BannerBand::version() &&
+              !(k.parent && k.parent->lifeStage() == LifeStage::Destroyed) &&
+              !(k.canvas && k.canvas->lifeStage() == LifeStage::Destroyed);
   if (!same) {
     GameObject* up = gameObject().parent();
     k.parent = up ? up->GetComponentInParent<RectTransform>() : nullptr;
