@@ -10,6 +10,7 @@
 #include "game/game_controller.h"
 #include "game/level_manager.h"
 #include "game/state/constant.h"
+#include "kits/common/first_component.h"
 #include "kits/walker/player_walker.h"
 
 namespace rescue::scenes {
@@ -46,23 +47,46 @@ GameController_* MissionGuide::Mission(int& levelNumber) const {
   return list[static_cast<std::size_t>(index)] ? list[static_cast<std::size_t>(index)]->GetComponent<GameController_>() : nullptr;
 }
 
-std::string MissionGuide::Hint(GameController_& mission) const {
-  const bool flying = Constant::SelectedMode == 1;
-  if (kits::PlayerWalker::Active()) return flying ? "Walk to the helicopter" : "Walk to your vehicle";
+MissionGuide::HintFacts MissionGuide::Facts(GameController_& mission) {
+  HintFacts f;
+  f.flying = Constant::SelectedMode == 1;
+  if (kits::PlayerWalker::Active()) {
+    f.step = HintFacts::Step::Walk;
+    return f;
+  }
   engine::GameObject* vehicle = mission.player;
   const int next = GameController_::totalCheckedPoints;
-  if (!vehicle || next >= mission.givenCheckPoints || next >= static_cast<int>(mission._checkpoints.size())) return "";
-  if (const auto* parking = vehicle->GetComponent<CounterCheckPoint>(); parking && parking->parkingFlag) {
-    const int left = std::max(1, CounterCheckPoint::kParkingTicks - parking->parkingTimeCounter);
-    return "Hold still: " + std::to_string(left) + " s";
+  if (!vehicle || next >= mission.givenCheckPoints || next >= static_cast<int>(mission._checkpoints.size())) return f;
+  if (const auto* parking = kits::FirstComponent(*vehicle, parking_); parking && parking->parkingFlag) {
+    f.step = HintFacts::Step::Hold;
+    f.secondsLeft = std::max(1, CounterCheckPoint::kParkingTicks - parking->parkingTimeCounter);
+    return f;
   }
   engine::GameObject* target = mission._checkpoints[static_cast<std::size_t>(next)];
   const float distance = target ? engine::GroundDistance(vehicle->transform.position(), target->transform.position()) : 0;
-  const std::string which = std::to_string(next + 1) + " of " + std::to_string(mission.givenCheckPoints) + " - " +
-                            std::to_string(ShownMetres(distance)) + " m";
+  f.step = HintFacts::Step::Go;
+  f.next = next;
+  f.checkpoints = mission.givenCheckPoints;
+  f.metres = ShownMetres(distance);
+  return f;
+}
+
+std::string MissionGuide::Hint(const HintFacts& f) {
+  switch (f.step) {
+    case HintFacts::Step::Walk:
+      return f.flying ? "Walk to the helicopter" : "Walk to your vehicle";
+    case HintFacts::Step::None:
+      return "";
+    case HintFacts::Step::Hold:
+      return "Hold still: " + std::to_string(f.secondsLeft) + " s";
+    case HintFacts::Step::Go:
+      break;
+  }
+  const std::string which =
+      std::to_string(f.next + 1) + " of " + std::to_string(f.checkpoints) + " - " + std::to_string(f.metres) + " m";
   // After the first checkpoint of each pair a patient rides along to the second.
-  const bool patient = next % 2 == 1;
-  if (flying) return patient ? "Patient on board - fly to the landing zone " + which : "Fly to the landing zone " + which;
+  const bool patient = f.next % 2 == 1;
+  if (f.flying) return patient ? "Patient on board - fly to the landing zone " + which : "Fly to the landing zone " + which;
   return patient ? "Patient on board - drive to checkpoint " + which : "Drive to checkpoint " + which;
 }
 
@@ -71,13 +95,27 @@ void MissionGuide::Update() {
   GameController_* mission = Mission(level);
   if (!mission) return;
   const int mode = Constant::SelectedMode == 1 ? 1 : 0;
-  const std::string name = MissionName(mode, level);
-  Write(levelText, name);
-  Write(missionName, name);
+  if (mode != shownMode_ || level != shownLevel_) {
+    name_ = MissionName(mode, level);
+    shownMode_ = mode;
+    shownLevel_ = level;
+  }
+  Write(levelText, name_);
+  Write(missionName, name_);
   // Until the level is set up the player is not on foot yet: the first step is still the walk.
   const bool started = mission->gameObject().activeInHierarchy();
-  if (!started) Write(briefing, Briefing(mode, mission->givenCheckPoints, mission->gameTimer));
-  Write(hintText, started ? Hint(*mission) : (mode == 1 ? "Walk to the helicopter" : "Walk to your vehicle"));
+  if (!started) {
+    Write(briefing, Briefing(mode, mission->givenCheckPoints, mission->gameTimer));
+    Write(hintText, mode == 1 ? "Walk to the helicopter" : "Walk to your vehicle");
+    return;
+  }
+  const HintFacts facts = Facts(*mission);
+  if (!hintMade_ || !(facts == hintFacts_)) {
+    hint_ = Hint(facts);
+    hintFacts_ = facts;
+    hintMade_ = true;
+  }
+  Write(hintText, hint_);
 }
 
 }  // namespace rescue::scenes

@@ -234,6 +234,7 @@ void Engine::BringUp(Component& c) {
 // ---------------------------------------------------------------- lifecycle: the events
 
 void Engine::OnObjectCreated(GameObject& o) {
+  ++hierarchyVersion_;
   if (buildDepth_ > 0) builtObjects_.push_back(&o);
 }
 
@@ -275,6 +276,7 @@ void Engine::DeactivateTree(GameObject& o) {
 }
 
 void Engine::OnActiveChanged(GameObject& o, bool wasActive) {
+  ++hierarchyVersion_;
   if (buildDepth_ > 0) return;  // the build wakes what is active when it ends
   const bool isActive = o.activeInHierarchy();
   if (isActive == wasActive) return;
@@ -325,6 +327,7 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
     return;
   }
   if (object->pendingDestroy_) return;
+  ++hierarchyVersion_;
   SetPendingDestroy(*object, true);
   toDestroy_.push_back(object);
 }
@@ -342,6 +345,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
   if (!root.scene_) return;
   auto owned = root.scene_->Release(&root);
   if (!owned) return;
+  ++hierarchyVersion_;
   std::function<void(GameObject&)> rehome = [&](GameObject& g) {
     g.scene_ = &keep;
     for (auto& child : g.children_) rehome(*child);
@@ -392,6 +396,7 @@ void Engine::FlushDestroyed() {
 
 void Engine::TearDownScene(std::unique_ptr<Scene>& scene) {
   if (!scene) return;
+  ++hierarchyVersion_;
   for (auto& root : scene->roots_) {
     SetPendingDestroy(*root, true);
     DestroyNow(*root);
@@ -451,6 +456,7 @@ Scene& Engine::CreateScene(std::string name, const SceneBuilder& builder) {
 }
 
 void Engine::BuildScene(std::unique_ptr<Scene>& slot, std::string name, const SceneBuilder& builder) {
+  ++hierarchyVersion_;
   slot = std::make_unique<Scene>(std::move(name));
   ++buildDepth_;
   const std::size_t mark = builtObjects_.size();
@@ -545,8 +551,22 @@ GameObject* Engine::Find(std::string_view name) const {
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  auto all = FindAllWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  auto kept = tagAnswers_.find(tag);
+  if (kept == tagAnswers_.end()) kept = tagAnswers_.emplace(std::string(tag), TagAnswer{}).first;
+  TagAnswer& answer = kept->second;
+  if (answer.version == hierarchyVersion_) return answer.found.Get();
+  GameObject* found = nullptr;
+  for (Scene* s : LoadedScenes()) {
+    for (auto& root : s->roots())
+      if (VisitPreOrder(*root, [&](GameObject& g) {
+            if (g.tag == tag && g.activeInHierarchy() && !g.pendingDestroy()) found = &g;
+            return found != nullptr;
+          }))
+        break;
+    if (found) break;
+  }
+  answer = {hierarchyVersion_, found};
+  return found;
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {

@@ -4,6 +4,7 @@
 //
 // One Engine is current at a time (tests make their own). Everything here runs on the main
 // thread. The order of callbacks within a frame is documented in engine/core/lifecycle.md.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,6 +83,8 @@ class Engine {
     return out;
   }
   // First active object with that name / tag, in hierarchy order over the loaded scenes.
+  // FindWithTag keeps its answer per tag until an object is made, activated or deactivated,
+  // destroyed or moved between scenes, or a scene is loaded; tags are given as objects are built.
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
@@ -139,6 +142,13 @@ class Engine {
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
+  // Moves on with every change that may change which object a FindWithTag names.
+  std::uint64_t hierarchyVersion_ = 1;
+  struct TagAnswer {
+    std::uint64_t version = 0;
+    Ref<GameObject> found;
+  };
+  mutable std::map<std::string, TagAnswer, std::less<>> tagAnswers_;
   std::string pendingLoad_;
   std::shared_ptr<AsyncSceneLoad> pendingAsync_;
   // Enabled components on active objects, in enabling order: lists_[0] all of them (application

@@ -56,6 +56,11 @@ class ShapeRenderer : public Component {
 // target out from under them, and the world's painter keeps the place names clear of them.
 class Camera : public Component {
  public:
+  Camera();
+  ~Camera() override;
+  Camera(const Camera&) = delete;
+  Camera& operator=(const Camera&) = delete;
+
   float viewHeight = 60;
   int depth = 0;
   Color background{0.18f, 0.2f, 0.22f, 1};

@@ -12,9 +12,15 @@ std::optional<BannerSlot>& Slot() {
   return slot;
 }
 float HeightOf(const BannerSlot& slot) { return std::clamp(slot.height, 0.0f, kCanvasHeight); }
+
+std::uint64_t bandVersion = 1;
 }  // namespace
 
-void BannerBand::Set(std::optional<BannerSlot> slot) { Slot() = slot; }
+void BannerBand::Set(std::optional<BannerSlot> slot) {
+  Slot() = slot;
+  ++bandVersion;
+}
+std::uint64_t BannerBand::version() { return bandVersion; }
 const std::optional<BannerSlot>& BannerBand::Current() { return Slot(); }
 
 Rect BannerBand::BandRect(const BannerSlot& slot) {

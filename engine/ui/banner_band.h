@@ -9,6 +9,7 @@
 // rest as their anchors say. The screens are drawn for at most that loss of height, so a taller
 // banner (a 300 x 250 rectangle) has them laid out as under a 90-unit band and that layout shrunk
 // evenly, centred, into what the banner leaves (LayoutScale below 1).
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/math.h"
@@ -31,6 +32,8 @@ class BannerBand {
   // The banner now on screen, or none.
   static void Set(std::optional<BannerSlot> slot);
   static const std::optional<BannerSlot>& Current();
+  // Moves on with every Set: layouts kept from before are stale.
+  static std::uint64_t version();
 
   // The full-width strip that `slot` takes at its edge.
   static Rect BandRect(const BannerSlot& slot);

@@ -1,6 +1,7 @@
 #include "engine/ui/ui.h"
 
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 #include "engine/app/log.h"
@@ -10,16 +11,70 @@
 
 namespace engine {
 
-Rect RectTransform::CanvasRect() const {
+namespace {
+// Bumped whenever an element or a canvas is made or destroyed: which element sits on which, and
+// which one is a root canvas, is then looked up again.
+std::uint64_t structureVersion = 1;
+// Hands out the stamps of worked-out layouts; an element whose parent's stamp moved works its
+// own out again.
+std::uint64_t lastStamp = 0;
+
+bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+}  // namespace
+
+RectTransform::RectTransform() { ++structureVersion; }
+RectTransform::~RectTransform() { ++structureVersion; }
+Canvas::Canvas() { ++structureVersion; }
+Canvas::~Canvas() { ++structureVersion; }
+
+Rect RectTransform::CanvasRect() const { return Layout().canvasRect; }
+
+float RectTransform::LayoutScale() const { return Layout().layoutScale; }
+
+Rect RectTransform::FreshCanvasRect() const {
   bool onCanvas = false;
   const Rect laidOut = LaidOut(onCanvas);
   return onCanvas ? BannerBand::FromLayout(laidOut) : laidOut;
 }
 
-float RectTransform::LayoutScale() const {
-  bool onCanvas = false;
-  LaidOut(onCanvas);
-  return onCanvas ? BannerBand::LayoutScale() : 1;
+const RectTransform::Kept& RectTransform::Layout() const {
+  Kept& k = kept_;
+  // The version first: a kept parent or canvas is only read while no rect or canvas was deleted.
+  bool same = k.structure == structureVersion && k.band == BannerBand::version() &&
+              !(k.parent && k.parent->lifeStage() == LifeStage::Destroyed) &&
+              !(k.canvas && k.canvas->lifeStage() == LifeStage::Destroyed);
+  if (!same) {
+    GameObject* up = gameObject().parent();
+    k.parent = up ? up->GetComponentInParent<RectTransform>() : nullptr;
+    k.canvas = k.parent ? nullptr : gameObject().GetComponent<Canvas>();
+    k.structure = structureVersion;
+    k.band = BannerBand::version();
+  }
+  const Kept* parent = k.parent ? &k.parent->Layout() : nullptr;
+  const std::uint64_t parentStamp = parent ? parent->stamp : 0;
+  const Fields now{anchor, anchoredPosition, size, scale};
+  // Bit for bit: a field that went from 0 to -0 may change the rect's sign bits.
+  same = same && k.stamp != 0 && k.parentStamp == parentStamp && k.fillsParent == fillsParent &&
+         SameBits(&k.fields, &now, sizeof now);
+  if (same) return k;
+
+  k.fields = now;
+  k.fillsParent = fillsParent;
+  k.parentStamp = parentStamp;
+  k.stamp = ++lastStamp;
+  if (parent) {
+    k.onCanvas = parent->onCanvas;
+    k.laidOut = PlaceIn(parent->laidOut);
+  } else if (k.canvas) {
+    k.onCanvas = true;
+    k.laidOut = BannerBand::LayoutRect();
+  } else {
+    k.onCanvas = false;
+    k.laidOut = PlaceIn({0, 0, kCanvasWidth, kCanvasHeight});
+  }
+  k.canvasRect = k.onCanvas ? BannerBand::FromLayout(k.laidOut) : k.laidOut;
+  k.layoutScale = k.onCanvas ? BannerBand::LayoutScale() : 1;
+  return k;
 }
 
 Rect RectTransform::LaidOut(bool& onCanvas) const {
@@ -32,6 +87,10 @@ Rect RectTransform::LaidOut(bool& onCanvas) const {
     onCanvas = true;
     return BannerBand::LayoutRect();
   }
+  return PlaceIn(parent);
+}
+
+Rect RectTransform::PlaceIn(const Rect& parent) const {
   const float cx = parent.x + anchor.x * parent.width + anchoredPosition.x;
   const float cy = parent.y + anchor.y * parent.height + anchoredPosition.y;
   // A mirrored element still covers a proper rect; drawing it mirrored is not supported.

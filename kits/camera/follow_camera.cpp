@@ -8,6 +8,7 @@
 #include "engine/render/render.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "kits/common/first_component.h"
 #include "kits/common/ground_math.h"
 
 namespace kits {
@@ -21,6 +22,7 @@ constexpr float kGoalRefreshSeconds = 0.25f;
 
 bool Inside(const Rect& r, Vec2 p) { return p.x > r.x && p.y > r.y && p.x < r.x + r.width && p.y < r.y + r.height; }
 bool OnCanvas(Vec2 p) { return p.x >= 0 && p.y >= 0 && p.x <= engine::kCanvasWidth && p.y <= engine::kCanvasHeight; }
+
 }  // namespace
 
 Vec3 FollowCamera::Goal() const {
@@ -38,21 +40,26 @@ Vec3 FollowCamera::Goal() const {
 
 Vec2 FollowCamera::CanvasPoint(Vec3 world, Vec3 at) const {
   const auto* camera = gameObject().GetComponent<engine::Camera>();
-  const float scale = camera ? engine::kCanvasHeight / std::max(1.0f, camera->viewHeight) : 0.0f;
+  return CanvasPointAt(world, at, camera ? engine::kCanvasHeight / std::max(1.0f, camera->viewHeight) : 0.0f);
+}
+
+Vec2 FollowCamera::CanvasPointAt(Vec3 world, Vec3 at, float scale) {
   // North up: +x to the right, +z up the screen.
   return {engine::kCanvasWidth / 2 + (world.x - at.x) * scale, engine::kCanvasHeight / 2 - (world.z - at.z) * scale};
 }
 
 Vec3 FollowCamera::ClearOfHud(Vec3 at) {
-  const auto* camera = gameObject().GetComponent<engine::Camera>();
+  const auto* camera = FirstComponent(gameObject(), camera_);
   if (!camera || camera->coveredBy.empty() || followYaw) return at;
   const float scale = engine::kCanvasHeight / std::max(1.0f, camera->viewHeight);
   const float pad = clearance * scale;
-  std::vector<Rect> covers;
-  for (const auto& ref : camera->coveredBy) {
-    engine::GameObject* o = ref.Get();
+  std::vector<Rect>& covers = covers_;
+  covers.clear();
+  coverRects_.resize(camera->coveredBy.size());
+  for (std::size_t i = 0; i < camera->coveredBy.size(); ++i) {
+    engine::GameObject* o = camera->coveredBy[i].Get();
     if (!o || !o->activeInHierarchy()) continue;
-    if (auto* r = o->GetComponent<engine::RectTransform>()) {
+    if (auto* r = FirstComponent(*o, coverRects_[i])) {
       const Rect c = r->CanvasRect();
       covers.push_back({c.x - pad, c.y - pad, c.width + 2 * pad, c.height + 2 * pad});
     }
@@ -64,16 +71,19 @@ Vec3 FollowCamera::ClearOfHud(Vec3 at) {
     goalAge_ = 0;
     goal_ = engine::Engine::Current().FindWithTag(goalTag);
   }
-  std::vector<Vec3> points{target->transform.position()};
-  if (engine::GameObject* g = goal_.Get(); g && g->activeInHierarchy() && OnCanvas(CanvasPoint(g->transform.position(), at)))
-    points.push_back(g->transform.position());
+  std::vector<Vec3>& points = points_;
+  points.assign(1, target->transform.position());
+  if (engine::GameObject* g = goal_.Get(); g && g->activeInHierarchy()) {
+    const Vec3 goal = g->transform.position();
+    if (OnCanvas(CanvasPointAt(goal, at, scale))) points.push_back(goal);
+  }
 
   // How many of the points (the target weighs more than the goal) a view leaves covered or off
   // the canvas.
   auto cost = [&](Vec3 view) {
     int covered = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const Vec2 p = CanvasPoint(points[i], view);
+      const Vec2 p = CanvasPointAt(points[i], view, scale);
       bool bad = !OnCanvas(p);
       for (const Rect& r : covers) bad = bad || Inside(r, p);
       if (bad) covered += i == 0 ? 2 : 1;
@@ -90,7 +100,7 @@ Vec3 FollowCamera::ClearOfHud(Vec3 at) {
     Vec3 chosen = at;
     float chosenShift = std::numeric_limits<float>::max();
     for (const Vec3& world : points) {
-      const Vec2 p = CanvasPoint(world, at);
+      const Vec2 p = CanvasPointAt(world, at, scale);
       for (const Rect& r : covers) {
         if (!Inside(r, p)) continue;
         const Vec2 moves[] = {{r.x - p.x - 1, 0}, {r.x + r.width - p.x + 1, 0}, {0, r.y - p.y - 1}, {0, r.y + r.height - p.y + 1}};

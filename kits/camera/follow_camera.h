@@ -12,6 +12,11 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class Camera;
+class RectTransform;
+}  // namespace engine
+
 namespace kits {
 
 class FollowCamera : public engine::Component {
@@ -38,8 +43,16 @@ class FollowCamera : public engine::Component {
  private:
   engine::Vec3 Goal() const;
   engine::Vec3 ClearOfHud(engine::Vec3 at);
+  // CanvasPoint for a camera whose canvas units per world unit are `scale`.
+  static engine::Vec2 CanvasPointAt(engine::Vec3 world, engine::Vec3 at, float scale);
   engine::Ref<engine::GameObject> goal_;
   float goalAge_ = 1e9f;
+  // Room for one frame's covering rects and kept-clear points, reused from frame to frame.
+  std::vector<engine::Rect> covers_;
+  std::vector<engine::Vec3> points_;
+  // The components read every frame, looked up again once they go (or the list names another).
+  engine::Ref<engine::Camera> camera_;
+  std::vector<engine::Ref<engine::RectTransform>> coverRects_;
 };
 
 }  // namespace kits

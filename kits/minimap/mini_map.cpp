@@ -8,6 +8,7 @@
 #include "engine/render/map_view.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui.h"
+#include "kits/common/first_component.h"
 
 namespace kits {
 
@@ -77,8 +78,10 @@ void MiniMap::LateUpdate() {
 
   engine::GameObject* goal = FindTarget();
   targetShown_ = goal != nullptr;
+  const Vec3 centre = followed_->transform.position();
+  const Vec3 goalAt = goal ? goal->transform.position() : Vec3{};
   if (goal) {
-    const Vec3 d = goal->transform.position() - followed_->transform.position();
+    const Vec3 d = goalAt - centre;
     const float scale = panelSize * 0.5f / std::max(1.0f, worldRadius);
     // North (+z) is up on the map; canvas y grows downwards.
     Vec2 dot{d.x * scale, -d.z * scale};
@@ -88,17 +91,17 @@ void MiniMap::LateUpdate() {
     targetDot_ = dot;
   }
   if (!panel) return;
-  if (auto* view = panel->GetComponent<engine::MapView>()) {
-    view->centre = followed_->transform.position();
+  if (auto* view = FirstComponent(*panel, view_)) {
+    view->centre = centre;
     view->worldRadius = worldRadius;
     view->showPlayer = true;
     view->playerYaw = followed_->transform.yaw();
     view->showTarget = targetShown_;
-    if (goal) view->target = goal->transform.position();
+    if (goal) view->target = goalAt;
   }
   if (engine::GameObject* dotObject = panel->FindChild(kTargetDot)) {
     if (dotObject->activeSelf() != targetShown_) dotObject->SetActive(targetShown_);
-    if (auto* r = dotObject->GetComponent<engine::RectTransform>()) r->anchoredPosition = targetDot_;
+    if (auto* r = FirstComponent(*dotObject, dotRect_)) r->anchoredPosition = targetDot_;
   }
 }
 

@@ -11,6 +11,11 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+namespace engine {
+class MapView;
+class RectTransform;
+}  // namespace engine
+
 namespace kits {
 
 class MiniMap : public engine::Component {
@@ -45,6 +50,8 @@ class MiniMap : public engine::Component {
   engine::Vec2 targetDot_{};
   float targetAge_ = 1e9f;
   engine::Ref<engine::GameObject> cachedTarget_;
+  engine::Ref<engine::MapView> view_;          // the panel's, looked up again once it goes
+  engine::Ref<engine::RectTransform> dotRect_;  // the target dot's, likewise
 };
 
 }  // namespace kits

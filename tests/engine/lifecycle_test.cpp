@@ -298,4 +298,47 @@ TEST_F(LifecycleTest, FindPathMatchesAncestorsInOrderActiveOrNot) {
   EXPECT_EQ(engine.FindPath("Text/LevelClicked_1"), nullptr);
 }
 
+// FindWithTag stops at the first match and keeps its answer until the hierarchy changes; it must
+// name what the full list names first, as the tagged objects come, wake, sleep and go, in both
+// loaded scenes.
+TEST_F(LifecycleTest, FindWithTagIsTheFirstOfAllWithTagThroughChanges) {
+  GameObject *late = nullptr, *early = nullptr;
+  engine.CreateScene("S", [&](engine::Scene& s) {
+    s.CreateObject("road").CreateChild("sign");
+    late = &s.CreateObject("late");
+    late->tag = "CheckPoint";
+    late->SetActive(false);
+  });
+  auto expect = [&](const char* want, const char* step) {
+    SCOPED_TRACE(step);
+    const auto all = engine.FindAllWithTag("CheckPoint");
+    GameObject* found = engine.FindWithTag("CheckPoint");
+    EXPECT_EQ(found, all.empty() ? nullptr : all.front());
+    EXPECT_EQ(found ? found->name : std::string("none"), want);
+  };
+  expect("none", "nothing tagged is active");
+  GameObject& made = engine.Instantiate("made", [](GameObject& o) { o.tag = "CheckPoint"; });
+  expect("made", "one is created");
+  late->SetActive(true);
+  expect("late", "an earlier one wakes");
+  early = &engine.FindPath("road/sign")->CreateChild("early");
+  early->tag = "CheckPoint";
+  expect("early", "a child earlier in the hierarchy");
+  early->parent()->SetActive(false);
+  expect("late", "its parent sleeps");
+  engine.Destroy(late);
+  expect("made", "one on its way out");
+  Frames(1);
+  engine.DontDestroyOnLoad(&made);
+  engine.Destroy(&made);
+  expect("none", "the last one goes");
+  Frames(1);
+  GameObject& kept = engine.Instantiate("kept", [](GameObject& o) { o.tag = "CheckPoint"; });
+  engine.DontDestroyOnLoad(&kept);
+  expect("kept", "in the persistent scene");
+  engine.CreateScene("T", [](engine::Scene& s) { s.CreateObject("next").tag = "CheckPoint"; });
+  expect("next", "a scene loaded: the active scene comes first");
+  expect("next", "asked again with nothing changed");
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 // Which camera is the view, and the colour a shape renderer shows.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/render/render.h"
 #include "tests/support/engine_fixture.h"
 
@@ -60,6 +63,57 @@ TEST_F(CameraMainTest, PersistentCameraCompetesWithTheActiveScene) {
   EXPECT_EQ(Camera::Main(), kept);
   kept->depth = 0;
   EXPECT_EQ(Camera::Main()->gameObject().name, "MenuCamera");
+}
+
+// Main keeps every camera in a list instead of walking the scenes; whatever happens to the
+// cameras, it must name the one a walk over the loaded scenes names.
+Camera* WalkedMain(engine::Engine& e) {
+  Camera* best = nullptr;
+  for (Camera* c : e.FindObjectsOfType<Camera>())
+    if (c->enabled() && !c->gameObject().pendingDestroy() && (!best || c->depth > best->depth)) best = c;
+  return best;
+}
+
+TEST_F(CameraMainTest, NamesTheCameraAWalkOfTheScenesNamesThroughChanges) {
+  Camera *car = nullptr, *heli = nullptr, *menu = nullptr;
+  engine.CreateScene("Level", [&](engine::Scene& s) {
+    car = &AddCamera(s, "CarCamera", 2);
+    auto& h = s.CreateObject("Helicopter");
+    h.SetActive(false);
+    heli = &AddCamera(s, "HeliCamera", 2, &h);
+  });
+  engine.RegisterScene("Menu", [&](engine::Scene& s) { menu = &AddCamera(s, "MenuCamera", 9); });
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<Camera*()> want;
+  } steps[] = {
+      {"one active", [] {}, [&] { return car; }},
+      {"an equal one later in order wakes", [&] { heli->gameObject().parent()->SetActive(true); },
+       [&] { return car; }},
+      {"the first of the equals sleeps and wakes", [&] {
+         car->gameObject().SetActive(false);
+         car->gameObject().SetActive(true);
+       },
+       [&] { return car; }},
+      {"depth raised", [&] { car->depth = 3; }, [&] { return car; }},
+      {"made at run time, deeper", [&] { AddCamera(*car->gameObject().scene(), "Drone", 5); },
+       [&] { return WalkedMain(engine); }},
+      {"disabled", [&] { WalkedMain(engine)->SetEnabled(false); }, [&] { return car; }},
+      {"component destroyed", [&] {
+         engine.Destroy(car);
+         Frames(1);
+       },
+       [&] { return heli; }},
+      {"a scene still loading", [&] { engine.LoadSceneAsync("Menu"); }, [&] { return heli; }},
+      {"the scene loaded", [&] { Frames(engine.asyncLoadFrames + 2); }, [&] { return menu; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    EXPECT_EQ(Camera::Main(), WalkedMain(engine));
+    EXPECT_EQ(Camera::Main(), step.want());
+  }
 }
 
 // ---------------------------------------------------------------- colours

@@ -1,9 +1,15 @@
 // Rect layout on the reference canvas, button presses, hold buttons and the UI builders.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <map>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/input/input.h"
+#include "engine/ui/banner_band.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_builder.h"
 #include "tests/support/engine_fixture.h"
@@ -98,6 +104,114 @@ TEST_F(RectTransformTest, ParentScaleSizesTheRectChildrenLayOutIn) {
   });
   // The popup covers 440..840 x 260..460; the title sits 20 below its top edge.
   ExpectRect(child->CanvasRect(), {590, 270, 100, 20});
+}
+
+// ---------------------------------------------------------------- kept layouts
+
+// A HUD like the game's, read before and after each change: a canvas, a bar on it, a badge on
+// the bar, an item inside a plain group on the bar, and a loose element outside any canvas.
+class KeptLayout : public rescue::testing::EngineTest {
+ public:
+  KeptLayout() {
+    engine.CreateScene("Hud", [&](engine::Scene& s) {
+      canvas = &engine::UiCanvas(s, "Canvas", 0);
+      bar = &engine::UiPanel(*canvas, "Bar", {0.5f, 0}, {0, 60}, {1000, 120});
+      badge = &engine::UiPanel(*bar, "Badge", {1, 0.5f}, {-40, 0}, {60, 60});
+      group = &bar->CreateChild("Group");
+      item = &engine::UiPanel(*group, "Item", {0, 1}, {30, -20}, {40, 30});
+      loose = &s.CreateObject("Loose");
+      loose->AddComponent<RectTransform>().anchor = {0, 0};
+    });
+  }
+  ~KeptLayout() override { engine::BannerBand::Set(std::nullopt); }
+
+  std::vector<RectTransform*> Elements() const {
+    std::vector<RectTransform*> out;
+    for (GameObject* o : {canvas, bar, badge, group, item, loose})
+      if (auto* rt = o->GetComponent<RectTransform>()) out.push_back(rt);
+    return out;
+  }
+  static bool SameBits(const Rect& a, const Rect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  void Destroy(engine::Component* c) { engine.Destroy(c); }
+
+  GameObject *canvas = nullptr, *bar = nullptr, *badge = nullptr, *group = nullptr, *item = nullptr,
+             *loose = nullptr;
+};
+
+struct LayoutChange {
+  const char* what;
+  std::function<void(KeptLayout&)> change;
+  const char* moves;  // the element whose rect the change must move ("" for none)
+  friend void PrintTo(const LayoutChange& c, std::ostream* os) { *os << c.what; }
+};
+
+class KeptLayoutChange : public KeptLayout, public ::testing::WithParamInterface<LayoutChange> {};
+
+TEST_P(KeptLayoutChange, KeptRectsEqualFreshOnesAfterIt) {
+  const LayoutChange& c = GetParam();
+  std::map<std::string, Rect> before;
+  for (RectTransform* rt : Elements()) before[rt->gameObject().name] = rt->CanvasRect();
+  c.change(*this);
+  Frames(1);
+  for (RectTransform* rt : Elements()) {
+    SCOPED_TRACE(rt->gameObject().name);
+    EXPECT_TRUE(SameBits(rt->CanvasRect(), rt->FreshCanvasRect()));
+    EXPECT_EQ(rt->LayoutScale(), rt->gameObject().GetComponentInParent<engine::Canvas>() ? engine::BannerBand::LayoutScale() : 1);
+  }
+  if (*c.moves) {
+    RectTransform* moved = engine.FindPath(c.moves)->GetComponent<RectTransform>();
+    EXPECT_FALSE(SameBits(moved->CanvasRect(), before[moved->gameObject().name])) << "the change shows";
+  }
+}
+
+RectTransform& Rt(GameObject* o) { return *o->GetComponent<RectTransform>(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, KeptLayoutChange,
+    ::testing::Values(
+        LayoutChange{"piece_moved", [](KeptLayout& t) { Rt(t.item).anchoredPosition = {35, -25}; }, "Item"},
+        LayoutChange{"piece_resized", [](KeptLayout& t) { Rt(t.badge).size = {80, 50}; }, "Badge"},
+        LayoutChange{"piece_anchored", [](KeptLayout& t) { Rt(t.badge).anchor = {0, 0.5f}; }, "Badge"},
+        LayoutChange{"piece_scaled", [](KeptLayout& t) { Rt(t.item).scale = {0.5f, 2}; }, "Item"},
+        LayoutChange{"piece_fills_its_parent", [](KeptLayout& t) { Rt(t.badge).fillsParent = true; }, "Badge"},
+        LayoutChange{"parent_moved", [](KeptLayout& t) { Rt(t.bar).anchoredPosition = {10, 70}; }, "Item"},
+        LayoutChange{"parent_resized", [](KeptLayout& t) { Rt(t.bar).size = {900, 100}; }, "Badge"},
+        LayoutChange{"parent_scaled", [](KeptLayout& t) { Rt(t.bar).scale = {2, 2}; }, "Item"},
+        LayoutChange{"canvas_narrowed_by_a_strip", [](KeptLayout&) { engine::BannerBand::Set(engine::BannerSlot{}); },
+                     "Item"},
+        LayoutChange{"canvas_shrunk_by_a_tall_banner",
+                     [](KeptLayout&) {
+                       engine::BannerBand::Set(engine::BannerSlot{engine::BandEdge::Bottom, engine::BandAlign::Centre, 300, 250});
+                     },
+                     "Badge"},
+        LayoutChange{"piece_hidden", [](KeptLayout& t) { t.badge->SetActive(false); }, ""},
+        LayoutChange{"parent_hidden_and_shown",
+                     [](KeptLayout& t) {
+                       t.bar->SetActive(false);
+                       t.bar->SetActive(true);
+                     },
+                     ""},
+        LayoutChange{"rect_given_to_the_plain_group",
+                     [](KeptLayout& t) { engine::UiPlace(*t.group, {0, 0}, {100, 100}, {200, 50}); }, "Item"},
+        LayoutChange{"parent_rect_destroyed", [](KeptLayout& t) { t.Destroy(&Rt(t.bar)); }, "Item"},
+        LayoutChange{"canvas_given_to_a_root", [](KeptLayout& t) { t.loose->AddComponent<engine::Canvas>(); }, "Loose"},
+        LayoutChange{"nothing", [](KeptLayout&) {}, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The banner coming and going, and a rect changing back to what it was, leave no stale rect.
+TEST_F(KeptLayout, RectsFollowTheBannerBackAndForth) {
+  RectTransform& rt = Rt(item);
+  const Rect plain = rt.CanvasRect();
+  engine::BannerBand::Set(engine::BannerSlot{});
+  const Rect narrowed = rt.CanvasRect();
+  EXPECT_FALSE(SameBits(narrowed, plain));
+  EXPECT_TRUE(SameBits(narrowed, rt.FreshCanvasRect()));
+  engine::BannerBand::Set(std::nullopt);
+  EXPECT_TRUE(SameBits(rt.CanvasRect(), plain));
+  Rt(bar).anchoredPosition.x += 5;
+  EXPECT_TRUE(SameBits(rt.CanvasRect(), rt.FreshCanvasRect()));
+  Rt(bar).anchoredPosition.x -= 5;
+  EXPECT_TRUE(SameBits(rt.CanvasRect(), plain));
 }
 
 // ---------------------------------------------------------------- buttons

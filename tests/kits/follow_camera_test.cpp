@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/render.h"
+#include "engine/ui/banner_band.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_builder.h"
 #include "kits/car/car_controller.h"
@@ -113,6 +115,85 @@ TEST_F(FollowCameraTest, KeepsTheCarAndAGoalInViewClearOfTheHud) {
   RunSeconds(3);
   EXPECT_NEAR(cam->transform().position().z, 0, 0.05f);
 }
+
+}  // namespace
+}  // namespace kits::testing
+
+namespace kits::testing {
+namespace {
+
+// The camera reads the HUD's rects every frame; after each change to the HUD it must keep the
+// car clear of where the pieces are now, not of where they were. Every change below puts a
+// piece over the middle of the view, where the car shows when nothing is in the way.
+struct HudChange {
+  const char* what;
+  std::function<void(engine::GameObject& piece, engine::GameObject& frame)> change;
+  friend void PrintTo(const HudChange& c, std::ostream* os) { *os << c.what; }
+};
+
+class FollowCameraHudChange : public KitsTest, public ::testing::WithParamInterface<HudChange> {};
+
+TEST_P(FollowCameraHudChange, KeepsTheCarClearOfThePiecesAsTheyAreNow) {
+  engine::GameObject* car = nullptr;
+  engine::GameObject *piece = nullptr, *frame = nullptr;
+  FollowCamera* cam = nullptr;
+  engine.CreateScene("Hud", [&](engine::Scene& s) {
+    car = &AddCar(s, {}, 0, false);
+    engine::GameObject& c = s.CreateObject("rcCamera");
+    auto& camera = c.AddComponent<engine::Camera>();
+    camera.viewHeight = 70;
+    cam = &c.AddComponent<FollowCamera>();
+    cam->target = car;
+    engine::GameObject& canvas = s.CreateObject("UI");
+    canvas.AddComponent<engine::Canvas>();
+    engine::UiPlace(canvas, {0.5f, 0.5f}, {}, {engine::kCanvasWidth, engine::kCanvasHeight});
+    frame = &canvas.CreateChild("frame");
+    engine::UiPlace(*frame, {0, 0}, {200, 150}, {400, 300});
+    piece = &frame->CreateChild("piece");
+    engine::UiPlace(*piece, {0, 0}, {60, 40}, {100, 60});
+    camera.coveredBy.push_back(piece);
+  });
+  auto shownAt = [&] { return cam->CanvasPoint(car->transform.position(), cam->transform().position()); };
+  Frames(2);
+  const engine::Vec2 before = shownAt();
+  EXPECT_FALSE(piece->GetComponent<engine::RectTransform>()->FreshCanvasRect().Contains(before));
+
+  GetParam().change(*piece, *frame);
+  Frames(1);
+  const engine::Vec2 p = shownAt();
+  const engine::Rect now = piece->GetComponent<engine::RectTransform>()->FreshCanvasRect();
+  EXPECT_TRUE(now.Contains(before)) << "the change covers where the car showed";
+  EXPECT_FALSE(now.Contains(p)) << "the car shows at " << p.x << "," << p.y;
+  engine::BannerBand::Set(std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, FollowCameraHudChange,
+    ::testing::Values(
+        HudChange{"piece_moved", [](engine::GameObject& piece, engine::GameObject&) {
+                    piece.GetComponent<engine::RectTransform>()->anchoredPosition = {640, 360};
+                  }},
+        HudChange{"piece_resized", [](engine::GameObject& piece, engine::GameObject&) {
+                    piece.GetComponent<engine::RectTransform>()->size = {1400, 800};
+                  }},
+        HudChange{"piece_anchored", [](engine::GameObject& piece, engine::GameObject&) {
+                    auto* r = piece.GetComponent<engine::RectTransform>();
+                    r->anchor = {1, 1};
+                    r->anchoredPosition = {240, 60};
+                  }},
+        HudChange{"parent_moved", [](engine::GameObject&, engine::GameObject& frame) {
+                    frame.GetComponent<engine::RectTransform>()->anchoredPosition = {780, 470};
+                  }},
+        HudChange{"hidden_moved_and_shown", [](engine::GameObject& piece, engine::GameObject&) {
+                    piece.SetActive(false);
+                    piece.GetComponent<engine::RectTransform>()->anchoredPosition = {640, 360};
+                    piece.SetActive(true);
+                  }},
+        HudChange{"banner_band_and_a_move", [](engine::GameObject& piece, engine::GameObject&) {
+                    engine::BannerBand::Set(engine::BannerSlot{engine::BandEdge::Top, engine::BandAlign::Centre, 300, 250});
+                    piece.GetComponent<engine::RectTransform>()->size = {1600, 1000};
+                  }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace kits::testing

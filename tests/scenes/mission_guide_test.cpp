@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
+#include "game/game_controller.h"
 #include "kits/autopilot/autopilot.h"
 #include "tests/scenes/env_fixture.h"
 
@@ -97,6 +99,28 @@ TEST_F(MissionGuideTest, TheHintLineFollowsAHelicopterMission) {
       "",
   };
   EXPECT_EQ(HintsThroughTheMission(), expected);
+}
+
+// The hint line is made again only when what it shows changes: every frame of the drive it shows
+// the distance as it is now, worked out afresh here.
+TEST_F(MissionGuideTest, TheDistanceShownIsTheDistanceNowEveryFrame) {
+  OpenEnv(0, 1);
+  CloseObjective();
+  kits::Autopilot::SetEnabled(true);
+  std::vector<std::string> shown;
+  for (int frame = 0; frame < 60 * 120 && GameController_::totalCheckedPoints < 1; ++frame) {
+    Frames(1);
+    const std::string hint = TextAt("UI/hintLine/Text");
+    if (hint.rfind("Drive to checkpoint 1 of 2 - ", 0) != 0) continue;
+    GameController_& mission = controller();
+    const float metres = engine::GroundDistance(mission.player->transform.position(),
+                                                mission._checkpoints[0]->transform.position());
+    ASSERT_EQ(hint, "Drive to checkpoint 1 of 2 - " + std::to_string(MissionGuide::ShownMetres(metres)) + " m")
+        << "frame " << frame;
+    if (shown.empty() || shown.back() != hint) shown.push_back(hint);
+  }
+  kits::Autopilot::SetEnabled(false);
+  EXPECT_GT(shown.size(), 3u) << "the distance counts down on the way";
 }
 
 TEST(MissionGuideText, DistancesAreRoundedAsAPersonReadsThem) {
