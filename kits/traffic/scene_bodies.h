@@ -25,7 +25,7 @@ bool IsA(const engine::Component& c) {
 
 // The first live T on `o`, as GameObject::GetComponent<T> finds it.
 template <typename T>
-T* FirstComponent(const engine::GameObject& o) {
+T* FirstOfClass(const engine::GameObject& o) {
   for (auto& c : o.components())
     if (IsA<T>(*c) && c->lifeStage() != engine::LifeStage::Destroyed) return dynamic_cast<T*>(c.get());
   return nullptr;

@@ -68,14 +68,14 @@ void TrafficSpawner::CollectBodies() {
   view_ = found_.mainCamera;
   for (engine::Rigidbody* rb : found_.bodies) {
     const engine::GameObject& o = rb->gameObject();
-    if (rb->bodyType == engine::BodyType::Static || FirstComponent<TrafficCar>(o)) continue;
+    if (rb->bodyType == engine::BodyType::Static || FirstOfClass<TrafficCar>(o)) continue;
     // The helicopter is above the traffic, and pedestrians walk through it.
     if (o.layer == layers::Air || o.layer == layers::Walkers || o.layer == layers::Traffic) continue;
     Body b{rb};
-    if (auto* box = FirstComponent<engine::BoxCollider>(o)) {
+    if (auto* box = FirstOfClass<engine::BoxCollider>(o)) {
       b.halfLength = box->size.z * 0.5f;
       b.halfWidth = box->size.x * 0.5f;
-    } else if (auto* circle = FirstComponent<engine::CircleCollider>(o)) {
+    } else if (auto* circle = FirstOfClass<engine::CircleCollider>(o)) {
       b.halfLength = b.halfWidth = circle->radius;
     }
     bodies_.push_back(b);

@@ -218,9 +218,9 @@ class SceneBodiesTest : public KitsTest {
     EXPECT_EQ(found.mainCamera, engine::Camera::Main());
     for (engine::Rigidbody* rb : found.bodies) {
       const engine::GameObject& o = rb->gameObject();
-      EXPECT_EQ(FirstComponent<TrafficCar>(o), o.GetComponent<TrafficCar>());
-      EXPECT_EQ(FirstComponent<engine::BoxCollider>(o), o.GetComponent<engine::BoxCollider>());
-      EXPECT_EQ(FirstComponent<engine::CircleCollider>(o), o.GetComponent<engine::CircleCollider>());
+      EXPECT_EQ(FirstOfClass<TrafficCar>(o), o.GetComponent<TrafficCar>());
+      EXPECT_EQ(FirstOfClass<engine::BoxCollider>(o), o.GetComponent<engine::BoxCollider>());
+      EXPECT_EQ(FirstOfClass<engine::CircleCollider>(o), o.GetComponent<engine::CircleCollider>());
     }
   }
 };
