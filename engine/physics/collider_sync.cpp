@@ -83,6 +83,22 @@ ColliderReading ReadingOf(const Collider& c, ShapeKind kind, std::uint64_t layer
   return r;
 }
 
+// Whether the collider's fields read as `r`, word by word as ReadingOf would read them (the
+// step's most common question, asked without building a reading to compare).
+bool ReadsAs(const Collider& c, ShapeKind kind, std::uint64_t layerGeneration, const ColliderReading& r) {
+  const auto& w = r.words;
+  if (r.layerGeneration != layerGeneration || w[0] != (c.isTrigger ? 1u : 0u) || w[1] != Bits(c.center.x) ||
+      w[2] != Bits(c.center.y) || w[3] != Bits(c.center.z) || w[4] != Bits(c.friction) || w[5] != Bits(c.bounciness) ||
+      w[6] != static_cast<std::uint32_t>(c.gameObject().layer))
+    return false;
+  if (kind == ShapeKind::Box) {
+    const auto& bc = static_cast<const BoxCollider&>(c);
+    return w[7] == Bits(bc.size.x) && w[8] == Bits(bc.size.z) && w[9] == Bits(bc.cornerRadius);
+  }
+  if (kind == ShapeKind::Circle) return w[7] == Bits(static_cast<const CircleCollider&>(c).radius) && w[8] == 0 && w[9] == 0;
+  return w[7] == 0 && w[8] == 0 && w[9] == 0;
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::SyncColliders() {
@@ -117,9 +133,13 @@ void PhysicsWorldImpl::SyncColliders() {
     // Fields that read as they did after the last sync match what the fixture holds, so only
     // the object's scale is left to compare; otherwise every field is compared in full. (The
     // shape kind is known once a fixture was built.)
-    const bool fieldsAsBefore = s.fixture && ReadingOf(*c, s.kind, layerGeneration) == s.reading;
+    const bool fieldsAsBefore = s.fixture && ReadsAs(*c, s.kind, layerGeneration, s.reading);
     if (fieldsAsBefore) {
-      if (ScaleChanged(s, *c)) DestroyFixture(i);
+      const std::uint64_t stamp = c->transform().chainStamp();
+      if (stamp != s.scaleStamp) {
+        if (ScaleChanged(s, *c)) DestroyFixture(i);
+        s.scaleStamp = stamp;
+      }
     } else {
       if (s.fixture && c->isTrigger != s.isTrigger) {
         // A trigger turning solid (or back) is a different collider to whoever touches it.
@@ -213,6 +233,7 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
   }
 
   const Vec2 scale = WorldScale(o);
+  s.scaleStamp = o.transform.chainStamp();
   const Vec3 center = Finite(c.center) ? c.center : Vec3{};
   const b2Vec2 localCenter = b2Mul(offset, b2Vec2(center.x * scale.x, center.z * scale.y));
   b2PolygonShape box;

@@ -77,6 +77,9 @@ struct ColliderSlot {
   Vec3 size{};
   float radius = 0;  // a circle's radius, or a box's corner radius
   float scaleX = 1, scaleZ = 1;
+  // Its object's chainStamp() when scaleX and scaleZ were last known to hold: while it stays, no
+  // scale up the chain has changed.
+  std::uint64_t scaleStamp = 0;
   int layer = 0;
   float friction = 0, bounciness = 0;
   std::uint64_t filterGeneration = 0;
@@ -135,7 +138,8 @@ class PhysicsWorldImpl : public b2ContactListener {
   std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies
   // A fixture was made or destroyed, or a body changed type, since stillSensors was gathered.
   bool stillSensorsDirty = true;
-  std::vector<b2AABB> dynamicBoxes;  // the boxes of dynamic fixtures, this step
+  std::vector<b2AABB> dynamicBoxes;          // where dynamic bodies' tree boxes may reach, this step
+  std::vector<b2Body*> settledKinematics;    // kinematic bodies that may sleep, if out of that reach
   int pairCount = 0;
   int suspendedCount = 0;
   int manualCount = 0;

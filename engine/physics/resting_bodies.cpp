@@ -57,39 +57,44 @@ void PhysicsWorldImpl::RestStillKinematics() {
   if (kinematicCount == 0) return;
   // Where the dynamic fixtures' tree boxes may reach this step.
   dynamicBoxes.clear();
+  // One walk over the bodies: the dynamic ones give the boxes, the kinematic ones standing still
+  // where they were solved at rest are kept for the test against those boxes.
+  settledKinematics.clear();
   for (BodySlot& s : bodies) {
-    if (!s.inUse || !s.body || s.body->GetType() != b2_dynamicBody || !s.body->IsEnabled()) continue;
-    const float reach = Unmoved(s) ? kRestingReach : kMovedReach;
-    s.stoodStill = false;  // if it turns kinematic, it has not stood still as one
-    b2AABB all;
-    all.lowerBound.Set(b2_maxFloat, b2_maxFloat);
-    all.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
-    for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext())
-      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) all.Combine(f->GetAABB(i));
-    if (all.lowerBound.x <= all.upperBound.x) dynamicBoxes.push_back(Grown(all, reach));
-  }
-  auto alone = [&](b2Body& b) {
-    if (b.GetJointList() || b.GetContactList()) return false;
-    for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
-      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-        const b2AABB box = Grown(f->GetAABB(i), kRestingReach);
-        for (const b2AABB& d : dynamicBoxes)
-          if (b2TestOverlap(box, d)) return false;
-      }
-    return true;
-  };
-  for (BodySlot& s : bodies) {
-    if (!s.inUse || !s.body || s.body->GetType() != b2_kinematicBody) continue;
+    if (!s.inUse || !s.body || !s.body->IsEnabled()) continue;
     b2Body& b = *s.body;
-    if (!b.IsEnabled() || !StandsStill(b)) {
-      s.stoodStill = false;
-      if (!b.IsAwake()) b.SetAwake(true);
-      continue;
+    if (b.GetType() == b2_dynamicBody) {
+      const float reach = Unmoved(s) ? kRestingReach : kMovedReach;
+      s.stoodStill = false;  // if it turns kinematic, it has not stood still as one
+      b2AABB all;
+      all.lowerBound.Set(b2_maxFloat, b2_maxFloat);
+      all.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
+      for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) all.Combine(f->GetAABB(i));
+      if (all.lowerBound.x <= all.upperBound.x) dynamicBoxes.push_back(Grown(all, reach));
+    } else if (b.GetType() == b2_kinematicBody) {
+      if (!StandsStill(b)) {
+        s.stoodStill = false;
+        if (!b.IsAwake()) b.SetAwake(true);
+        continue;
+      }
+      const bool settled = Unmoved(s) && s.stoodStill;
+      s.stoodStill = true;
+      if (settled && !b.GetJointList() && !b.GetContactList()) {
+        settledKinematics.push_back(&b);
+      } else if (!b.IsAwake()) {
+        b.SetAwake(true);
+      }
     }
-    const bool settled = Unmoved(s) && s.stoodStill;
-    s.stoodStill = true;
-    const bool sleeps = settled && alone(b);
-    if (b.IsAwake() == sleeps) b.SetAwake(!sleeps);
+  }
+  for (b2Body* b : settledKinematics) {
+    bool near = false;
+    for (b2Fixture* f = b->GetFixtureList(); f && !near; f = f->GetNext())
+      for (int i = 0; i < f->GetShape()->GetChildCount() && !near; ++i) {
+        const b2AABB box = Grown(f->GetAABB(i), kRestingReach);
+        for (const b2AABB& d : dynamicBoxes) near = near || b2TestOverlap(box, d);
+      }
+    if (b->IsAwake() != near) b->SetAwake(near);
   }
 }
 
