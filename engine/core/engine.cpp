@@ -220,6 +220,7 @@ void Engine::DestroyComponent(Component& c) {
   if (c.stage_ == LifeStage::Destroyed) return;
   const bool woke = c.stage_ != LifeStage::Created;
   c.stage_ = LifeStage::Destroyed;
+  ++hierarchyVersion_;
   if (woke) c.OnDestroy();
 }
 
@@ -239,6 +240,7 @@ void Engine::OnObjectCreated(GameObject& o) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+  ++hierarchyVersion_;
   if (buildDepth_ > 0) return;  // wakes with its object when the build ends
   if (!c.gameObject_->activeInHierarchy()) return;
   BringUp(c);

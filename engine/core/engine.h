@@ -88,6 +88,10 @@ class Engine {
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  // Moves on whenever an object is made, activated or deactivated, destroyed or moved between
+  // scenes, a scene is loaded, or a component is added or destroyed: while it stays, a walk of
+  // the loaded scenes for components finds the same ones in the same order.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
   // `/`-separated names: the last names the object, the others some of its ancestors in order.
   // With `pred`, the first match for which pred holds.
   GameObject* FindPath(std::string_view path, bool includeInactive = true,
@@ -142,7 +146,8 @@ class Engine {
   std::map<std::string, SceneBuilder, std::less<>> builders_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
-  // Moves on with every change that may change which object a FindWithTag names.
+  // Moves on with every change that may change which object a FindWithTag names, or which
+  // components a walk of the scenes finds.
   std::uint64_t hierarchyVersion_ = 1;
   struct TagAnswer {
     std::uint64_t version = 0;

@@ -1,8 +1,7 @@
 #pragma once
-// What TrafficSpawner looks up in the scene now and then, found in one walk of the loaded
-// scenes: every Rigidbody, listed as Engine::FindObjectsOfType<Rigidbody> lists them (the same
-// ones, in the same order), and the camera Camera::Main would pick. A component's class is told
-// apart once per class rather than by a dynamic_cast per component. Main thread only.
+// What TrafficSpawner looks up in the scene now and then: every Rigidbody. A component's class is
+// told apart once per class rather than by a dynamic_cast per component. Main thread only.
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -31,12 +30,18 @@ T* FirstOfClass(const engine::GameObject& o) {
   return nullptr;
 }
 
-struct SceneBodies {
-  std::vector<engine::Rigidbody*> bodies;
-  engine::Camera* mainCamera = nullptr;
-};
+// Every Rigidbody of the loaded scenes, listed as Engine::FindObjectsOfType<Rigidbody> lists
+// them (the same ones, in the same order), walked again only when the engine's hierarchy version
+// has moved since the last walk. It keeps pointers: one per user, on the main thread, read only
+// through Of.
+class SceneBodies {
+ public:
+  const std::vector<engine::Rigidbody*>& Of(const engine::Engine& engine);
 
-// Fills `out` (cleared first) from the engine's loaded scenes.
-void FindBodiesAndMainCamera(const engine::Engine& engine, SceneBodies& out);
+ private:
+  std::vector<engine::Rigidbody*> bodies_;
+  const engine::Engine* engine_ = nullptr;
+  std::uint64_t version_ = 0;
+};
 
 }  // namespace kits

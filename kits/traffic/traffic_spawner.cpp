@@ -64,9 +64,8 @@ void TrafficSpawner::Start() { rng_ = seed ? seed : 1; }
 void TrafficSpawner::CollectBodies() {
   bodies_.clear();
   bodiesAge_ = 0;
-  FindBodiesAndMainCamera(engine::Engine::Current(), found_);
-  view_ = found_.mainCamera;
-  for (engine::Rigidbody* rb : found_.bodies) {
+  view_ = engine::Camera::Main();
+  for (engine::Rigidbody* rb : sceneBodies_.Of(engine::Engine::Current())) {
     const engine::GameObject& o = rb->gameObject();
     if (rb->bodyType == engine::BodyType::Static || FirstOfClass<TrafficCar>(o)) continue;
     // The helicopter is above the traffic, and pedestrians walk through it.

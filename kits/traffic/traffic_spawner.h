@@ -69,7 +69,7 @@ class TrafficSpawner : public engine::Component {
   engine::Ref<engine::Camera> view_;
   std::vector<TrafficObstacle> obstacles_;
   ObstacleIndex nearIndex_;  // of obstacles_, while the cars drive
-  SceneBodies found_;
+  SceneBodies sceneBodies_;
   JunctionClaims junctions_;
   std::uint32_t rng_ = 1;
   int spawned_ = 0;

@@ -208,24 +208,25 @@ TEST(BoxesByXTest, AnswersAsPointInBoxOverEveryBox) {
 
 class SceneBodiesTest : public KitsTest {
  protected:
-  // What the engine's own searches give, as TrafficSpawner used them.
+  // What the engine's own search gives, as TrafficSpawner used it: from the list kept since the
+  // scene was built, and from a fresh one.
   void ExpectSameAsTheEngine(const char* after) {
     SCOPED_TRACE(after);
-    SceneBodies found;
-    found.bodies.push_back(nullptr);  // left over from an earlier walk
-    FindBodiesAndMainCamera(engine, found);
-    EXPECT_EQ(found.bodies, engine.FindObjectsOfType<engine::Rigidbody>());
-    EXPECT_EQ(found.mainCamera, engine::Camera::Main());
-    for (engine::Rigidbody* rb : found.bodies) {
+    const auto plain = engine.FindObjectsOfType<engine::Rigidbody>();
+    EXPECT_EQ(kept.Of(engine), plain);
+    SceneBodies fresh;
+    EXPECT_EQ(fresh.Of(engine), plain);
+    for (engine::Rigidbody* rb : plain) {
       const engine::GameObject& o = rb->gameObject();
       EXPECT_EQ(FirstOfClass<TrafficCar>(o), o.GetComponent<TrafficCar>());
       EXPECT_EQ(FirstOfClass<engine::BoxCollider>(o), o.GetComponent<engine::BoxCollider>());
       EXPECT_EQ(FirstOfClass<engine::CircleCollider>(o), o.GetComponent<engine::CircleCollider>());
     }
   }
+  SceneBodies kept;
 };
 
-TEST_F(SceneBodiesTest, FindsTheBodiesAndTheCameraTheEngineFindsAfterEachChange) {
+TEST_F(SceneBodiesTest, FindsTheBodiesTheEngineFindsAfterEachChange) {
   engine::GameObject *group = nullptr, *walker = nullptr, *car = nullptr, *cam = nullptr;
   engine::Camera* low = nullptr;
   engine.CreateScene("Bodies", [&](engine::Scene& s) {
@@ -261,6 +262,8 @@ TEST_F(SceneBodiesTest, FindsTheBodiesAndTheCameraTheEngineFindsAfterEachChange)
       {"the child deactivated", [&] { walker->SetActive(false); }},
       {"a body under a new parent", [&] { engine.Instantiate("child", [](engine::GameObject& o) { o.AddComponent<engine::Rigidbody>(); }, car); }},
       {"a body destroyed", [&] { engine.Destroy(car->GetComponent<engine::Rigidbody>()); }},
+      {"a body added to an object already there", [&] { cam->AddComponent<engine::Rigidbody>(); }},
+      {"a body added to the car again", [&] { car->AddComponent<engine::Rigidbody>(); }},
       {"the top cameras disabled", [&] {
          for (engine::Camera* c : engine.FindObjectsOfType<engine::Camera>())
            if (c->depth == 3) c->SetEnabled(false);
