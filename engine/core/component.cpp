@@ -10,7 +10,6 @@ Component::~Component() {
     if (auto* e = Engine::TryCurrent()) e->Unlist(*this);
 }
 
-Transform& Component::transform() const { return gameObject_->transform; }
 const std::string& Component::tag() const { return gameObject_->tag; }
 bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
 

@@ -45,7 +45,7 @@ class Component : public Object {
 
   GameObject& gameObject() const { return *gameObject_; }
   LifeStage lifeStage() const { return stage_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   const std::string& tag() const;
   bool CompareTag(std::string_view t) const;
 
@@ -97,6 +97,7 @@ class Component : public Object {
   bool enabled_ = true;   // what SetEnabled asked for; the stage says whether OnEnable ran
   FrameCallbackSet frameCallbacks_ = kAllFrameCallbacks;  // the ones its class overrides (AddComponent)
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // its object's, kept for the many per-frame reads
   // Its places in the engine's lists: [0] all enabled components, [1 + FrameCallback] the frame
   // callback lists it belongs to; kNotListed where it is in none.
   std::uint32_t listIndex_[1 + kFrameCallbackCount] = {kNotListed, kNotListed, kNotListed, kNotListed, kNotListed};

@@ -28,6 +28,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
+  component->transform_ = &transform;
   component->dying_ = pendingDestroy_;
   Component& c = *component;
   components_.push_back(std::move(component));
