@@ -99,6 +99,16 @@ bool ReadsAs(const Collider& c, ShapeKind kind, std::uint64_t layerGeneration, c
   return w[7] == 0 && w[8] == 0 && w[9] == 0;
 }
 
+void PrefetchCollider(const ColliderSlot& s) {
+  if (s.inUse)
+    if (const Collider* c = s.collider.Get()) __builtin_prefetch(c);
+}
+
+void PrefetchObject(const ColliderSlot& s) {
+  if (s.inUse)
+    if (const Collider* c = s.collider.Get()) __builtin_prefetch(&c->gameObject().layer);
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::SyncColliders() {
@@ -108,6 +118,10 @@ void PhysicsWorldImpl::SyncColliders() {
   const bool attachmentsChanged = attachDirty;
   const auto count = static_cast<std::uint32_t>(colliders.size());
   for (std::uint32_t i = 0; i < count; ++i) {
+    // The colliders and their objects lie all over the heap, and most of this loop is waiting
+    // for them: ask for those a few slots ahead early.
+    if (i + 4 < count) PrefetchCollider(colliders[i + 4]);
+    if (i + 2 < count) PrefetchObject(colliders[i + 2]);
     ColliderSlot& s = colliders[i];
     if (!s.inUse) continue;
     Collider* c = s.collider.Get();
