@@ -3,6 +3,7 @@
 #include "engine/web/http_cache.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -146,25 +147,37 @@ TEST(HttpCache, AKillWhileKeepingLeavesEveryEntryWholeOrAbsent) {
   Folder folder;
   auto bodyOf = [](int i) { return std::vector<std::uint8_t>(20000 + i * 7, static_cast<std::uint8_t>(i)); };
   for (int round = 0; round < 3; ++round) {
+    // The child tells of every entry it has kept through a pipe, so that the parent waits for
+    // it without opening the cache (and taking its lock) over and over while it writes.
+    int kept[2];
+    ASSERT_EQ(::pipe(kept), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(kept[0]);
       HttpCache cache(folder.File(), 4 * 1024 * 1024);
       for (int i = 0;; i = (i + 1) % 400) {
         const std::string n = std::to_string(i);
         cache.Keep("http://a/" + n, CachedAnswer{"v" + n, "", bodyOf(i)});
+        if (::write(kept[1], "k", 1) != 1) ::_exit(1);
       }
     }
-    // Until the child has kept something (bounded), then a little further into its writes.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    std::size_t seen = 0;
-    while (seen < static_cast<std::size_t>(5 + round * 20) && std::chrono::steady_clock::now() < giveUp) {
-      HttpCache look(folder.File());
-      seen = look.keptUrls().size();
+    ::close(kept[1]);
+    // Until the child has kept a few entries (bounded), then a little further into its writes.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int told = 0; told < 5 + round * 20 && std::chrono::steady_clock::now() < giveUp;) {
+      pollfd wait{kept[0], POLLIN, 0};
+      char note[64];
+      if (::poll(&wait, 1, 1000) == 1) {
+        const ssize_t n = ::read(kept[0], note, sizeof note);
+        if (n <= 0) break;
+        told += static_cast<int>(n);
+      }
     }
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(kept[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
     HttpCache cache(folder.File(), 4 * 1024 * 1024);
     ASSERT_TRUE(cache.isOpen());
