@@ -1,6 +1,8 @@
 #pragma once
 // Small vector and colour types shared by the engine and the game.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -34,6 +36,10 @@ inline float GroundLength(float x, float z) {
 }
 // Distance on the ground plane (x, z), which is what the top-down game measures.
 inline float GroundDistance(Vec3 a, Vec3 b) { return GroundLength(a.x - b.x, a.z - b.z); }
+
+// The same float bit for bit: tells -0 from 0, and a NaN matches only its own bits. What a value
+// kept from an earlier read must be for the kept result to stand.
+inline bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;

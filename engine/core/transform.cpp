@@ -55,9 +55,8 @@ void Transform::Refresh() const {
     worldEuler_ = localEuler_;
   } else {
     const Transform& p = *parent_;
-    if (!p.worldCurrent_) p.Refresh();
-    if (!p.turnCurrent_) p.RefreshTurn();
-    worldPosition_ = p.worldPosition_ + Rotated(localPosition_ * p.localScale_, {p.worldCos_, p.worldSin_});
+    const Vec3 offset = p.TurnedByWorldYaw(localPosition_ * p.localScale_);
+    worldPosition_ = p.worldPosition_ + offset;
     worldEuler_ = p.worldEuler_ + localEuler_;
   }
   ENGINE_ASSERT(!turnCurrent_, "the world yaw's turn outlived the world values it was taken from");
@@ -71,6 +70,12 @@ void Transform::RefreshTurn() const {
   worldCos_ = t.c;
   worldSin_ = t.s;
   turnCurrent_ = true;
+}
+
+Vec3 Transform::TurnedByWorldYaw(Vec3 v) const {
+  if (!worldCurrent_) Refresh();
+  if (!turnCurrent_) RefreshTurn();
+  return Rotated(v, {worldCos_, worldSin_});
 }
 
 bool Transform::ParentCurrent() const {
@@ -100,17 +105,8 @@ void Transform::SetYaw(float degrees) {
   SetEulerAngles(e);
 }
 
-Vec3 Transform::forward() const {
-  if (!worldCurrent_) Refresh();
-  if (!turnCurrent_) RefreshTurn();
-  return Rotated({0, 0, 1}, {worldCos_, worldSin_});
-}
-
-Vec3 Transform::right() const {
-  if (!worldCurrent_) Refresh();
-  if (!turnCurrent_) RefreshTurn();
-  return Rotated({1, 0, 0}, {worldCos_, worldSin_});
-}
+Vec3 Transform::forward() const { return TurnedByWorldYaw({0, 0, 1}); }
+Vec3 Transform::right() const { return TurnedByWorldYaw({1, 0, 0}); }
 
 void Transform::LookAt(Vec3 target) {
   const Vec3 d = target - position();

@@ -83,6 +83,8 @@ class Transform {
   void Refresh() const;
   // Brings worldCos_ / worldSin_ up to date; the world values must be current.
   void RefreshTurn() const;
+  // `v` turned by the world yaw, as RotateYaw turns it, from the kept turn (brought up to date).
+  Vec3 TurnedByWorldYaw(Vec3 v) const;
   bool ParentCurrent() const;
 
   GameObject& owner_;

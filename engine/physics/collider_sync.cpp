@@ -61,42 +61,38 @@ float Clamped(float v, float lo) { return std::isfinite(v) && v > lo ? v : lo; }
 
 std::uint32_t Bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
-// The fields ShapeChanged and UpdateFixtureSettings compare, as they read now.
-ColliderReading ReadingOf(const Collider& c, ShapeKind kind, std::uint64_t layerGeneration) {
-  ColliderReading r;  // words past a circle's radius stay zero
-  r.words[0] = c.isTrigger ? 1 : 0;
-  r.words[1] = Bits(c.center.x);
-  r.words[2] = Bits(c.center.y);
-  r.words[3] = Bits(c.center.z);
-  r.words[4] = Bits(c.friction);
-  r.words[5] = Bits(c.bounciness);
-  r.words[6] = static_cast<std::uint32_t>(c.gameObject().layer);
+// Hands `word(index, value)` the fields ShapeChanged and UpdateFixtureSettings compare, as they
+// read now, one 32-bit word each (a circle's words past its radius are not handed: they stay
+// zero); stops at the first for which `word` says false, and says whether it went through.
+template <typename Word>
+bool EachReadingWord(const Collider& c, ShapeKind kind, Word word) {
+  if (!word(0, c.isTrigger ? 1u : 0u) || !word(1, Bits(c.center.x)) || !word(2, Bits(c.center.y)) ||
+      !word(3, Bits(c.center.z)) || !word(4, Bits(c.friction)) || !word(5, Bits(c.bounciness)) ||
+      !word(6, static_cast<std::uint32_t>(c.gameObject().layer)))
+    return false;
   if (kind == ShapeKind::Box) {
     const auto& bc = static_cast<const BoxCollider&>(c);
-    r.words[7] = Bits(bc.size.x);
-    r.words[8] = Bits(bc.size.z);
-    r.words[9] = Bits(bc.cornerRadius);
-  } else if (kind == ShapeKind::Circle) {
-    r.words[7] = Bits(static_cast<const CircleCollider&>(c).radius);
+    return word(7, Bits(bc.size.x)) && word(8, Bits(bc.size.z)) && word(9, Bits(bc.cornerRadius));
   }
+  if (kind == ShapeKind::Circle) return word(7, Bits(static_cast<const CircleCollider&>(c).radius));
+  return true;
+}
+
+ColliderReading ReadingOf(const Collider& c, ShapeKind kind, std::uint64_t layerGeneration) {
+  ColliderReading r;
+  EachReadingWord(c, kind, [&](std::size_t i, std::uint32_t v) {
+    r.words[i] = v;
+    return true;
+  });
   r.layerGeneration = layerGeneration;
   return r;
 }
 
-// Whether the collider's fields read as `r`, word by word as ReadingOf would read them (the
-// step's most common question, asked without building a reading to compare).
+// Whether the collider's fields read as `r` (taken with the same shape kind), compared in place:
+// the step's most common question, asked without building a reading to compare.
 bool ReadsAs(const Collider& c, ShapeKind kind, std::uint64_t layerGeneration, const ColliderReading& r) {
-  const auto& w = r.words;
-  if (r.layerGeneration != layerGeneration || w[0] != (c.isTrigger ? 1u : 0u) || w[1] != Bits(c.center.x) ||
-      w[2] != Bits(c.center.y) || w[3] != Bits(c.center.z) || w[4] != Bits(c.friction) || w[5] != Bits(c.bounciness) ||
-      w[6] != static_cast<std::uint32_t>(c.gameObject().layer))
-    return false;
-  if (kind == ShapeKind::Box) {
-    const auto& bc = static_cast<const BoxCollider&>(c);
-    return w[7] == Bits(bc.size.x) && w[8] == Bits(bc.size.z) && w[9] == Bits(bc.cornerRadius);
-  }
-  if (kind == ShapeKind::Circle) return w[7] == Bits(static_cast<const CircleCollider&>(c).radius) && w[8] == 0 && w[9] == 0;
-  return w[7] == 0 && w[8] == 0 && w[9] == 0;
+  return r.layerGeneration == layerGeneration &&
+         EachReadingWord(c, kind, [&](std::size_t i, std::uint32_t v) { return r.words[i] == v; });
 }
 
 void PrefetchCollider(const ColliderSlot& s) {

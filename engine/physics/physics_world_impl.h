@@ -54,7 +54,6 @@ enum class ShapeKind : std::uint8_t { Box, Circle, Unsupported };
 struct ColliderReading {
   std::array<std::uint32_t, 10> words{};
   std::uint64_t layerGeneration = 0;
-  friend bool operator==(const ColliderReading&, const ColliderReading&) = default;
 };
 
 struct ColliderSlot {

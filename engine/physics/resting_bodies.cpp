@@ -10,9 +10,6 @@
 // fixture's tree box may come near its own; anything else wakes it first. Box2D wakes a body
 // itself when it is given a velocity, a pose or a type, and pairs a kinematic fixture only with a
 // dynamic one whose tree box overlaps, so every step comes out exactly as with the body awake.
-#include <bit>
-#include <cstdint>
-
 #include "engine/physics/physics_world_impl.h"
 
 namespace engine {
@@ -37,14 +34,13 @@ bool StandsStill(const b2Body& b) {
   return v.x == 0 && v.y == 0 && b.GetAngularVelocity() == 0;
 }
 
-// The same bits: a pose at minus zero is not yet the pose Box2D's solver leaves it at.
-bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
-// Whether the body is where it was when the last step began, and notes where it is now.
+// Whether the body is where it was when the last step began, bit for bit (a pose at minus zero is
+// not yet the pose Box2D's solver leaves it at), and notes where it is now.
 bool Unmoved(BodySlot& s) {
   const b2Vec2 p = s.body->GetPosition();
   const float a = s.body->GetAngle();
-  const bool same = s.seenAtRestPass && Same(p.x, s.passPosition.x) && Same(p.y, s.passPosition.y) && Same(a, s.passAngle);
+  const bool same = s.seenAtRestPass && SameBits(p.x, s.passPosition.x) && SameBits(p.y, s.passPosition.y) &&
+                    SameBits(a, s.passAngle);
   s.seenAtRestPass = true;
   s.passPosition = p;
   s.passAngle = a;

@@ -1,9 +1,7 @@
 #include "kits/autopilot/autopilot.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 #include "engine/app/log.h"
@@ -114,8 +112,7 @@ void Autopilot::SetState(Mode mode, const std::string& line) {
 
 const std::string& Autopilot::StateAt(const char* what, Vec3 p) {
   StateText& t = stateText_;
-  const bool same = t.what == what && std::bit_cast<std::uint32_t>(t.x) == std::bit_cast<std::uint32_t>(p.x) &&
-                    std::bit_cast<std::uint32_t>(t.z) == std::bit_cast<std::uint32_t>(p.z);
+  const bool same = t.what == what && engine::SameBits(t.x, p.x) && engine::SameBits(t.z, p.z);
   if (!same) t = {what, p.x, p.z, At(what, p)};
   return t.line;
 }

@@ -8,7 +8,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
-#include "engine/render/render.h"
 
 namespace kits {
 

@@ -1,8 +1,6 @@
 #include "kits/traffic/traffic_car.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -37,15 +35,13 @@ void TrafficCar::OnEnable() { ActiveList<TrafficCar>::Add(this); }
 void TrafficCar::OnDisable() { ActiveList<TrafficCar>::Remove(this); }
 
 const TrafficCar::Pose& TrafficCar::CurrentPose() const {
-  const engine::GameObject& o = gameObject();
-  const engine::Transform& t = o.transform;
-  const bool root = o.parent() == nullptr;
-  if (poseKept_ && root && t.version() == poseVersion_) return pose_;
+  const engine::Transform& t = transform();
+  if (poseKept_ && t.chainStamp() == poseStamp_) return pose_;
   pose_.position = t.position();
   pose_.yaw = t.yaw();
   pose_.forward = HeadingVector(pose_.yaw);
-  poseKept_ = root;
-  poseVersion_ = t.version();
+  poseKept_ = true;
+  poseStamp_ = t.chainStamp();
   return pose_;
 }
 
@@ -83,7 +79,7 @@ int TrafficCar::ChooseNext(const RoadNetwork& roads, int at, int cameFrom) {
 const TrafficCar::Lane& TrafficCar::LaneOf(const RoadNetwork& roads, float lane) {
   const LaneKey& k = laneKey_;
   if (laneKept_ && k.roads == &roads && k.revision == roads.revision() && k.from == from_ && k.to == to_ &&
-      k.next == next_ && std::bit_cast<std::uint32_t>(k.lane) == std::bit_cast<std::uint32_t>(lane))
+      k.next == next_ && engine::SameBits(k.lane, lane))
     return lane_;
   lane_ = WorkOutLane(roads, lane);
   laneKey_ = {&roads, roads.revision(), from_, to_, next_, lane};

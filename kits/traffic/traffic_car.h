@@ -57,8 +57,8 @@ class TrafficCar : public engine::Component {
   // road graph or the lane offset change.
   const Lane& LaneOf(const RoadNetwork& roads, float lane);
   Lane WorkOutLane(const RoadNetwork& roads, float lane) const;
-  // Its position, yaw and heading, kept while its transform's version stays (a root's world pose
-  // is its local one, so nothing else can move it).
+  // Its position, yaw and heading, kept while its transform's chain stamp stays (nothing up its
+  // chain has changed).
   struct Pose {
     engine::Vec3 position, forward;
     float yaw = 0;
@@ -100,7 +100,7 @@ class TrafficCar : public engine::Component {
   LaneKey laneKey_;
   Lane lane_;
   mutable bool poseKept_ = false;
-  mutable std::uint64_t poseVersion_ = 0;
+  mutable std::uint64_t poseStamp_ = 0;
   mutable Pose pose_;
 };
 
