@@ -112,6 +112,7 @@ void PhysicsWorldImpl::DestroyBody(std::uint32_t i) {
   }
   world.DestroyBody(s.body);
   stillSensorsDirty = true;
+  ++fixtureGeneration;
   if (Rigidbody* rb = s.rigidbody.Get(); rb && rb->body == s.body) rb->body = nullptr;
   s.body = nullptr;
   s.joint = nullptr;

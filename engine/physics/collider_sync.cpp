@@ -296,6 +296,7 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
   s.bounciness = c.bounciness;
   s.filterGeneration = physics_detail::LayerTableGeneration();
   stillSensorsDirty = true;
+  ++fixtureGeneration;
 }
 
 void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
@@ -308,6 +309,7 @@ void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
     f->GetBody()->DestroyFixture(f);
     if (s.bodySlot >= 0) bodies[static_cast<std::size_t>(s.bodySlot)].massDirty = true;
     stillSensorsDirty = true;
+    ++fixtureGeneration;
   }
   if (s.ownBody) {
     world.DestroyBody(s.ownBody);

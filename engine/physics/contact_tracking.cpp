@@ -221,7 +221,8 @@ void PhysicsWorldImpl::TrackKinematicSensors() {
   CollectStillSensors();
   for (std::uint32_t i = 0; i < bodies.size(); ++i) {
     const BodySlot& s = bodies[i];
-    if (!s.inUse || !s.body || s.body->GetType() != b2_kinematicBody) continue;
+    // A far body (far_bodies.cpp) is out of the world and nowhere near a trigger.
+    if (!s.inUse || !s.body || s.body->GetType() != b2_kinematicBody || !s.body->IsEnabled()) continue;
     for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext()) {
       if (!Ours(f)) continue;
       if (!f->IsSensor() && !NearStillSensor(f->GetAABB(0))) continue;

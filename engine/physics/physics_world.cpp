@@ -75,11 +75,14 @@ void PhysicsWorldImpl::Step(float dt) {
   SyncBodies();
   SyncColliders();
   PrepareBodies(dt);
+  GatherDynamicBoxes();
+  LeaveOutFarKinematics(dt);
   RestStillKinematics();
 
   inStep = true;
   world.Step(dt, kVelocityIterations, kPositionIterations);
   inStep = false;
+  MoveFarKinematics(dt);
 
   ReadBackBodies();
   TrackKinematicSensors();

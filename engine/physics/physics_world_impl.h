@@ -43,6 +43,10 @@ struct BodySlot {
   bool stoodStill = false;
   b2Vec2 passPosition{0, 0};
   float passAngle = 0;
+  // The radius round its origin that holds its fixtures, as of the world's fixtureGeneration
+  // (far_bodies.cpp).
+  std::uint64_t boundGeneration = 0;
+  float boundRadius = 0;
 };
 
 enum class ShapeKind : std::uint8_t { Box, Circle, Unsupported };
@@ -137,8 +141,10 @@ class PhysicsWorldImpl : public b2ContactListener {
   std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies
   // A fixture was made or destroyed, or a body changed type, since stillSensors was gathered.
   bool stillSensorsDirty = true;
+  std::uint64_t fixtureGeneration = 1;  // moves whenever a fixture is made or destroyed
   std::vector<b2AABB> dynamicBoxes;          // where dynamic bodies' tree boxes may reach, this step
   std::vector<b2Body*> settledKinematics;    // kinematic bodies that may sleep, if out of that reach
+  std::vector<b2AABB> reach;                 // dynamic and still trigger fixtures' boxes, this step
   int pairCount = 0;
   int suspendedCount = 0;
   int manualCount = 0;
@@ -160,7 +166,13 @@ class PhysicsWorldImpl : public b2ContactListener {
   void ReadBackBodies();
 
   // resting_bodies.cpp
+  void GatherDynamicBoxes();
   void RestStillKinematics();
+
+  // far_bodies.cpp
+  void GatherReach();
+  void LeaveOutFarKinematics(float h);
+  void MoveFarKinematics(float h);
 
   // collider_sync.cpp
   void SyncColliders();

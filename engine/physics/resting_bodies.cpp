@@ -49,38 +49,41 @@ bool Unmoved(BodySlot& s) {
 
 }  // namespace
 
+void PhysicsWorldImpl::GatherDynamicBoxes() {
+  dynamicBoxes.clear();
+  if (kinematicCount == 0) return;
+  for (BodySlot& s : bodies) {
+    if (!s.inUse || !s.body || s.body->GetType() != b2_dynamicBody) continue;
+    const float reach = Unmoved(s) ? kRestingReach : kMovedReach;
+    s.stoodStill = false;  // if it turns kinematic, it has not stood still as one
+    b2AABB all;
+    all.lowerBound.Set(b2_maxFloat, b2_maxFloat);
+    all.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
+    for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext())
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) all.Combine(f->GetAABB(i));
+    if (all.lowerBound.x <= all.upperBound.x) dynamicBoxes.push_back(Grown(all, reach));
+  }
+}
+
 void PhysicsWorldImpl::RestStillKinematics() {
   if (kinematicCount == 0) return;
-  // Where the dynamic fixtures' tree boxes may reach this step.
-  dynamicBoxes.clear();
-  // One walk over the bodies: the dynamic ones give the boxes, the kinematic ones standing still
-  // where they were solved at rest are kept for the test against those boxes.
+  // The kinematic bodies in the world standing still where they were solved at rest are kept for
+  // the test against the dynamic boxes.
   settledKinematics.clear();
   for (BodySlot& s : bodies) {
-    if (!s.inUse || !s.body || !s.body->IsEnabled()) continue;
+    if (!s.inUse || !s.body || !s.body->IsEnabled() || s.body->GetType() != b2_kinematicBody) continue;
     b2Body& b = *s.body;
-    if (b.GetType() == b2_dynamicBody) {
-      const float reach = Unmoved(s) ? kRestingReach : kMovedReach;
-      s.stoodStill = false;  // if it turns kinematic, it has not stood still as one
-      b2AABB all;
-      all.lowerBound.Set(b2_maxFloat, b2_maxFloat);
-      all.upperBound.Set(-b2_maxFloat, -b2_maxFloat);
-      for (b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
-        for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) all.Combine(f->GetAABB(i));
-      if (all.lowerBound.x <= all.upperBound.x) dynamicBoxes.push_back(Grown(all, reach));
-    } else if (b.GetType() == b2_kinematicBody) {
-      if (!StandsStill(b)) {
-        s.stoodStill = false;
-        if (!b.IsAwake()) b.SetAwake(true);
-        continue;
-      }
-      const bool settled = Unmoved(s) && s.stoodStill;
-      s.stoodStill = true;
-      if (settled && !b.GetJointList() && !b.GetContactList()) {
-        settledKinematics.push_back(&b);
-      } else if (!b.IsAwake()) {
-        b.SetAwake(true);
-      }
+    if (!StandsStill(b)) {
+      s.stoodStill = false;
+      if (!b.IsAwake()) b.SetAwake(true);
+      continue;
+    }
+    const bool settled = Unmoved(s) && s.stoodStill;
+    s.stoodStill = true;
+    if (settled && !b.GetJointList() && !b.GetContactList()) {
+      settledKinematics.push_back(&b);
+    } else if (!b.IsAwake()) {
+      b.SetAwake(true);
     }
   }
   for (b2Body* b : settledKinematics) {

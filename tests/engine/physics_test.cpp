@@ -176,69 +176,192 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesInOneStep) {
   EXPECT_FLOAT_EQ(lift.transform.position().x, 2) << "the move does not leave the body drifting";
 }
 
-// A kinematic body that stands still, away from every dynamic body, sleeps through the steps;
-// whatever could make a step differ for it keeps it awake.
-TEST_F(PhysicsTest, StillKinematicBodiesSleepOnlyWhereNothingCanReachThem) {
+// Where a kinematic body stands in Box2D's world: solved every step, asleep through them (still,
+// with nothing able to reach it this step) or out of the world (with nothing near for a few steps).
+enum class Standing { Awake, Asleep, Far };
+
+Standing StandingOf(const Rigidbody& rb) {
+  const auto* b = static_cast<const b2Body*>(rb.body);
+  if (!b->IsEnabled()) return Standing::Far;
+  return b->IsAwake() ? Standing::Awake : Standing::Asleep;
+}
+
+std::string PrintStanding(Standing s) {
+  return s == Standing::Awake ? "awake" : s == Standing::Asleep ? "asleep" : "far";
+}
+
+// Whatever could make a step differ for a kinematic body keeps it awake in the world.
+TEST_F(PhysicsTest, KinematicBodiesSleepOrLeaveOnlyWhereNothingCanReachThem) {
   struct Case {
     const char* name;
     Vec3 kinematicVelocity;
     Vec3 dynamicAt;  // a ball of radius 0.5, left at rest unless it has a velocity
     Vec3 dynamicVelocity;
-    bool sleeps;
+    Standing standing;
+    bool triggerOnIt = false;  // the kinematic body carries a trigger
+    bool zoneOnItsWay = false;  // a static trigger zone 8 units ahead
   } cases[] = {
-      {"still, a resting ball 3 units off", {}, {3.5f, 0, 0}, {}, true},
-      {"still, a resting ball nearly touching", {}, {1.4f, 0, 0}, {}, false},
-      {"still, a moving ball 20 units off", {}, {20, 0, 0}, {0, 0, 1}, false},
-      {"moving, nothing near", {1, 0, 0}, {200, 0, 0}, {}, false},
+      {"still, a resting ball 3 units off", {}, {3.5f, 0, 0}, {}, Standing::Asleep},
+      {"still, a resting ball nearly touching", {}, {1.4f, 0, 0}, {}, Standing::Awake},
+      {"still, a moving ball 6 units off", {}, {6, 0, 0}, {0, 0, 1}, Standing::Awake},
+      {"still, a moving ball 40 units off", {}, {40, 0, 0}, {0, 0, 1}, Standing::Far},
+      {"still, nothing near", {}, {200, 0, 0}, {}, Standing::Far},
+      {"moving, a resting ball 3 units off", {0, 0, 1}, {3.5f, 0, 0}, {}, Standing::Awake},
+      {"moving, nothing near", {1, 0, 0}, {200, 0, 0}, {}, Standing::Far},
+      {"moving, nothing near, carrying a trigger", {1, 0, 0}, {200, 0, 0}, {}, Standing::Awake, true},
+      {"moving, nothing near but a zone ahead", {1, 0, 0}, {200, 0, 0}, {}, Standing::Awake, false, true},
   };
   float offset = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     offset += 1000;  // far apart: the cases do not meet
     auto& traffic = Mover(std::string("traffic ") + c.name, "Traffic", {offset, 0, 0}, c.kinematicVelocity, BodyType::Kinematic);
+    if (c.triggerOnIt) {
+      auto& sensor = traffic.AddComponent<CircleCollider>();
+      sensor.radius = 0.2f;
+      sensor.isTrigger = true;
+    }
+    if (c.zoneOnItsWay) Zone(std::string("zone ") + c.name, "Zone", {offset + 8, 0, 0}, {2, 1, 2});
     Mover(std::string("ball ") + c.name, "Player", {offset + c.dynamicAt.x, 0, c.dynamicAt.z}, c.dynamicVelocity);
     Frames(5);
-    EXPECT_EQ(!static_cast<b2Body*>(Body(traffic).body)->IsAwake(), c.sleeps);
+    EXPECT_EQ(PrintStanding(StandingOf(Body(traffic))), PrintStanding(c.standing));
   }
 }
 
-// A sleeping body's steps come out as an awake one's: given a move or a velocity it goes exactly
-// where it would have, and a ball rolling into it meets it as it meets a static twin.
-TEST_F(PhysicsTest, ASleepingKinematicBodyMovesAndIsMetAsIfAwake) {
-  auto& lift = Mover("lift", "Lift", {-300, 0, 0}, {}, BodyType::Kinematic);
-  Frames(5);
-  ASSERT_FALSE(static_cast<b2Body*>(Body(lift).body)->IsAwake());
-  Body(lift).MovePosition({-298, 0, -3});
-  Frames(1);
-  EXPECT_FLOAT_EQ(lift.transform.position().x, -298);
-  EXPECT_FLOAT_EQ(lift.transform.position().z, -3);
-  Frames(5);
-  Body(lift).SetVelocity({0, 0, 6});
-  Frames(10);
-  EXPECT_NEAR(lift.transform.position().z, -2, 1e-4);
-
-  // Two balls at rest 40 units from their targets, a sleeping kinematic box and a static box, set
-  // rolling at once: each meets its target on the same frame and bounces off it the same way.
-  auto target = [&](const char* name, float x, bool kinematic) -> GameObject& {
-    GameObject& box = Zone(name, "Wall", {x, 0, 100}, {2, 1, 2}, false);
-    if (kinematic) box.AddComponent<Rigidbody>().bodyType = BodyType::Kinematic;
-    return box;
+// A far body moves as Box2D would have moved it, sum for sum, the translation limit included: a
+// far body and its mirror image kept in the world by a trigger it carries end up exact mirrors.
+TEST_F(PhysicsTest, AFarKinematicBodyMovesExactlyAsInTheWorld) {
+  struct Case {
+    const char* name;
+    Vec3 velocity;
+    float yawRate;  // degrees per second
+  } cases[] = {
+      {"slow and turning", {3.3f, 0, -1.7f}, 37.5f},
+      {"over the translation limit", {250, 0, 91}, -400},
   };
-  auto& sleeper = target("sleeper", 40, true);
-  target("wall", -40, false);
-  auto& right = Mover("right", "Player", {0.01f, 0, 100}, {});
-  auto& left = Mover("left", "Player", {-0.01f, 0, 100}, {});
-  Frames(5);
-  ASSERT_FALSE(static_cast<b2Body*>(Body(sleeper).body)->IsAwake());
-  Body(right).SetVelocity({12, 0, 0});
-  Body(left).SetVelocity({-12, 0, 0});
-  Frames(300);
-  const Recorder& r = *right.GetComponent<Recorder>();
-  const Recorder& l = *left.GetComponent<Recorder>();
-  ASSERT_GT(r.enterFrame, 0);
-  EXPECT_EQ(r.enterFrame, l.enterFrame);
-  EXPECT_NEAR(right.transform.position().x, -left.transform.position().x, 1e-3);
-  EXPECT_NEAR(Body(right).velocity().x, -Body(left).velocity().x, 1e-3);
+  float offset = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    offset += 10000;
+    auto& far = Mover("far", "Traffic", {offset + 0.37f, 0, 0.11f}, c.velocity, BodyType::Kinematic);
+    auto& kept = Mover("kept", "Traffic", {-offset - 0.37f, 0, 0.11f}, {-c.velocity.x, 0, c.velocity.z},
+                       BodyType::Kinematic);
+    auto& sensor = kept.AddComponent<CircleCollider>();
+    sensor.radius = 0.1f;
+    sensor.isTrigger = true;
+    Body(far).SetAngularVelocity(c.yawRate);
+    Body(kept).SetAngularVelocity(-c.yawRate);
+    Frames(1);
+    for (int i = 0; i < 90; ++i) {
+      ASSERT_EQ(StandingOf(Body(far)), Standing::Far);
+      ASSERT_EQ(StandingOf(Body(kept)), Standing::Awake);
+      ASSERT_EQ(far.transform.position().x, -kept.transform.position().x) << "frame " << i;
+      ASSERT_EQ(far.transform.position().z, kept.transform.position().z) << "frame " << i;
+      ASSERT_EQ(far.transform.yaw(), -kept.transform.yaw()) << "frame " << i;
+      ASSERT_EQ(Body(far).velocity().x, -Body(kept).velocity().x) << "frame " << i;
+      Frames(1);
+    }
+    EXPECT_GT(std::abs(far.transform.position().x - offset), 4) << "it did move";
+  }
+}
+
+// A far body comes back before anything can touch it, however fast both close in: a far car and a
+// ball speeding at each other meet as their mirror images do, where the car is kept in the world
+// by a trigger it carries.
+TEST_F(PhysicsTest, AFarBodyAndABallClosingFastMeetAsInTheWorld) {
+  struct Row {
+    GameObject *far, *kept, *ball, *twin;
+  };
+  // Closing at up to twice Box2D's translation limit a step, from starts a fraction of a step
+  // apart, so that some row closes its last gap within one step.
+  for (const float speed : {30.0f, 110.0f}) {
+    SCOPED_TRACE(speed);
+    std::vector<Row> rows;
+    for (int k = 0; k < 16; ++k) {
+      const float z = speed * 100 + k * 10.0f;  // a row of its own
+      const float start = 100 + k * 0.23f;
+      Row r;
+      r.far = &Mover("far", "Traffic", {-start, 0, z}, {speed, 0, 0}, BodyType::Kinematic);
+      r.kept = &Mover("kept", "Traffic", {start, 0, z}, {-speed, 0, 0}, BodyType::Kinematic);
+      auto& sensor = r.kept->AddComponent<CircleCollider>();
+      sensor.radius = 0.1f;
+      sensor.isTrigger = true;
+      r.ball = &Mover("ball", "Player", {-20, 0, z}, {-speed, 0, 0});
+      r.twin = &Mover("twin", "Player", {20, 0, z}, {speed, 0, 0});
+      rows.push_back(r);
+    }
+    Frames(1);
+    ASSERT_EQ(StandingOf(Body(*rows[0].far)), Standing::Far);
+    Frames(static_cast<int>(90 * 60 / (2 * speed)) + 30);
+    for (const Row& r : rows) {
+      const Recorder& b = *r.ball->GetComponent<Recorder>();
+      const Recorder& t = *r.twin->GetComponent<Recorder>();
+      ASSERT_GT(b.enterFrame, 0);
+      EXPECT_EQ(b.enterFrame, t.enterFrame);
+      EXPECT_NEAR(r.ball->transform.position().x, -r.twin->transform.position().x, 1e-3);
+      EXPECT_NEAR(Body(*r.ball).velocity().x, -Body(*r.twin).velocity().x, 1e-3);
+      EXPECT_GT(Body(*r.ball).velocity().x, 0.99f * speed) << "the car carries the ball off";
+    }
+  }
+}
+
+// A sleeping or far body's steps come out as an awake one's: given a move or a velocity it goes
+// exactly where it would have, and a ball rolling into it meets it as it meets a static twin.
+TEST_F(PhysicsTest, ASleepingOrFarKinematicBodyMovesAndIsMetAsIfAwake) {
+  struct Case {
+    const char* name;
+    Vec3 ballAt;  // a resting dynamic ball near the lift keeps it in the world, asleep
+    Standing standing;
+    float targetDistance;  // from the rolling balls to the lift and to the wall
+  } cases[] = {
+      {"asleep", {3.5f, 0, 0}, Standing::Asleep, 40},
+      {"far", {300, 0, 0}, Standing::Far, 120},
+  };
+  float offset = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    offset += 5000;
+    auto& lift = Mover("lift", "Lift", {offset - 300, 0, 0}, {}, BodyType::Kinematic);
+    Mover("resting ball", "Player", {offset - 300 + c.ballAt.x, 0, c.ballAt.z}, {});
+    Frames(5);
+    ASSERT_EQ(PrintStanding(StandingOf(Body(lift))), PrintStanding(c.standing));
+    Body(lift).MovePosition({offset - 298, 0, -3});
+    Frames(1);
+    EXPECT_FLOAT_EQ(lift.transform.position().x, offset - 298);
+    EXPECT_FLOAT_EQ(lift.transform.position().z, -3);
+    Frames(5);
+    Body(lift).SetVelocity({0, 0, 6});
+    Frames(10);
+    EXPECT_NEAR(lift.transform.position().z, -2, 1e-4);
+
+    // Two balls at rest away from their targets, a sleeping or far kinematic box and a static box,
+    // set rolling at once: each meets its target on the same frame and bounces off it the same way.
+    auto target = [&](const char* name, float x, bool kinematic) -> GameObject& {
+      GameObject& box = Zone(name, "Wall", {offset + x, 0, 100}, {2, 1, 2}, false);
+      if (kinematic) box.AddComponent<Rigidbody>().bodyType = BodyType::Kinematic;
+      return box;
+    };
+    auto& sleeper = target("sleeper", c.targetDistance, true);
+    target("wall", -c.targetDistance, false);
+    if (c.standing == Standing::Asleep) {
+      // Resting balls beside both targets, out of the rolling balls' way, keep the lift in the world.
+      Mover("keeper", "Player", {offset + c.targetDistance, 0, 103.5f}, {});
+      Mover("keeper", "Player", {offset - c.targetDistance, 0, 103.5f}, {});
+    }
+    auto& right = Mover("right", "Player", {offset + 0.01f, 0, 100}, {});
+    auto& left = Mover("left", "Player", {offset - 0.01f, 0, 100}, {});
+    Frames(5);
+    ASSERT_EQ(PrintStanding(StandingOf(Body(sleeper))), PrintStanding(c.standing));
+    Body(right).SetVelocity({12, 0, 0});
+    Body(left).SetVelocity({-12, 0, 0});
+    Frames(900);
+    const Recorder& r = *right.GetComponent<Recorder>();
+    const Recorder& l = *left.GetComponent<Recorder>();
+    ASSERT_GT(r.enterFrame, 0);
+    EXPECT_EQ(r.enterFrame, l.enterFrame);
+    EXPECT_NEAR(right.transform.position().x - offset, -(left.transform.position().x - offset), 1e-3);
+    EXPECT_NEAR(Body(right).velocity().x, -Body(left).velocity().x, 1e-3);
+  }
 }
 
 TEST_F(PhysicsTest, MassIsTheRigidbodysWhateverItsColliders) {
@@ -348,6 +471,8 @@ struct DriveCase {
   bool zoneHasBody;       // the zone sits on a kinematic body instead of its own static one
   bool triggerOnCar;      // the car carries the trigger and the zone is solid
   bool expectReport;
+  float from = 0;  // where the car starts, driving at `speed` towards the zone at 5
+  float speed = 5;
 };
 
 class TriggerDriveTest : public PhysicsTest, public ::testing::WithParamInterface<DriveCase> {};
@@ -356,10 +481,10 @@ TEST_P(TriggerDriveTest, DrivingThroughAZoneEntersAndExitsOnceOnBothSides) {
   const DriveCase& c = GetParam();
   auto& zone = Zone("zone", "Checkpoint", {5, 0, 0}, {2, 1, 2}, !c.triggerOnCar);
   if (c.zoneHasBody) zone.AddComponent<Rigidbody>().bodyType = BodyType::Kinematic;
-  auto& car = Mover("car", "Player", {0, 0, 0}, {5, 0, 0}, c.car);
+  auto& car = Mover("car", "Player", {c.from, 0, 0}, {c.speed, 0, 0}, c.car);
   car.GetComponent<CircleCollider>()->isTrigger = c.triggerOnCar;
   for (int i = 0; i < 150; ++i) {
-    if (c.car == BodyType::Static) car.transform.SetPosition({i * 5.0f / 60, 0, 0});
+    if (c.car == BodyType::Static) car.transform.SetPosition({c.from + i * c.speed / 60, 0, 0});
     Frames(1);
   }
   EXPECT_GT(car.transform.position().x, 8);
@@ -383,6 +508,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DriveCase{"DynamicCarKinematicZone", BodyType::Dynamic, true, false, true},
                       DriveCase{"KinematicCarKinematicZone", BodyType::Kinematic, true, false, true},
                       DriveCase{"KinematicTriggerCarSolidStaticZone", BodyType::Kinematic, false, true, true},
+                      DriveCase{"FarKinematicCarStaticZone", BodyType::Kinematic, false, false, true, -100, 50},
+                      DriveCase{"FarKinematicCarKinematicZone", BodyType::Kinematic, true, false, true, -100, 50},
+                      DriveCase{"FastFarKinematicCarStaticZone", BodyType::Kinematic, false, false, true, -200, 100},
                       DriveCase{"StaticCarStaticZoneNeverReport", BodyType::Static, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
