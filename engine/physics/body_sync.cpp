@@ -112,7 +112,7 @@ void PhysicsWorldImpl::DestroyBody(std::uint32_t i) {
   }
   world.DestroyBody(s.body);
   stillSensorsDirty = true;
-  ++fixtureGeneration;
+  ++layoutGeneration;
   if (Rigidbody* rb = s.rigidbody.Get(); rb && rb->body == s.body) rb->body = nullptr;
   s.body = nullptr;
   s.joint = nullptr;
@@ -125,6 +125,7 @@ void PhysicsWorldImpl::ApplyBodySettings(std::uint32_t i, Rigidbody& rb) {
   b2Body* b = s.body;
   if (rb.bodyType != s.type) {
     b->SetType(ToB2(rb.bodyType));
+    ++layoutGeneration;
     // SetType drops the body's contacts but lets Box2D find the new ones only a step later, which
     // would read as leaving and re-entering; re-enabling the body makes it look at once.
     b->SetEnabled(false);
@@ -229,6 +230,7 @@ void PhysicsWorldImpl::PushPose(BodySlot& s, Rigidbody& rb) {
   }
   s.body->SetTransform(ToB2(pos), YawToAngle(yaw));
   s.body->SetAwake(true);
+  ++layoutGeneration;
   // Game code placing a frozen body places what it holds, too.
   rb.heldX_ = pos.x;
   rb.heldZ_ = pos.z;
@@ -280,6 +282,7 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
           b->SetLinearVelocity((1.0f / dt) * (target - b->GetPosition()));
         } else {
           b->SetTransform(target, b->GetAngle());
+          ++layoutGeneration;
           rb.heldX_ = target.x;
           rb.heldZ_ = target.y;
           if (s.joint) RebuildJoint(s, rb);
@@ -308,6 +311,7 @@ void PhysicsWorldImpl::ReadBackBodies() {
       s.moving = false;
       b->SetTransform(s.moveTarget, b->GetAngle());
       b->SetLinearVelocity(s.velocityBeforeMove);
+      ++layoutGeneration;
     }
     const std::uint32_t c = rb.constraints_;
     if (Frozen(c, kFreezePositionX | kFreezePositionZ)) {

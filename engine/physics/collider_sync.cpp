@@ -182,6 +182,7 @@ void PhysicsWorldImpl::SyncColliders() {
         const float yaw = t.yaw();
         if (Finite(pos) && std::isfinite(yaw)) {
           s.ownBody->SetTransform(ToB2(pos), YawToAngle(yaw));
+          ++layoutGeneration;
         } else {
           Log::Warning("Ignoring an invalid pose set on " + c->gameObject().Path());
         }
@@ -296,7 +297,7 @@ void PhysicsWorldImpl::CreateFixture(std::uint32_t i, Collider& c, int bodySlot)
   s.bounciness = c.bounciness;
   s.filterGeneration = physics_detail::LayerTableGeneration();
   stillSensorsDirty = true;
-  ++fixtureGeneration;
+  ++layoutGeneration;
 }
 
 void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
@@ -309,7 +310,7 @@ void PhysicsWorldImpl::DestroyFixture(std::uint32_t i) {
     f->GetBody()->DestroyFixture(f);
     if (s.bodySlot >= 0) bodies[static_cast<std::size_t>(s.bodySlot)].massDirty = true;
     stillSensorsDirty = true;
-    ++fixtureGeneration;
+    ++layoutGeneration;
   }
   if (s.ownBody) {
     world.DestroyBody(s.ownBody);

@@ -26,6 +26,8 @@ namespace {
 constexpr float kStepReach = b2_maxTranslation + 1;
 // Room to spare, for rounding and for the margin of the trigger checks.
 constexpr float kSpare = 0.5f;
+// The most a gap between a far body and another's box can close in one step.
+constexpr float kMostClosing = b2_maxTranslation + kStepReach;
 // How much further a body must be to leave than to come back, so that a body on the edge does
 // not go and come every step.
 constexpr float kHysteresis = 4;
@@ -80,26 +82,34 @@ void PhysicsWorldImpl::LeaveOutFarKinematics(float h) {
     if (!s.inUse || !s.body || s.body->GetType() != b2_kinematicBody) continue;
     b2Body& b = *s.body;
     const bool far = !b.IsEnabled();
+    // Far from everything by more than the closing of the steps in between, with nothing placed,
+    // made or retyped since.
+    if (far && s.boundGeneration == layoutGeneration && stepIndex < s.quietUntil) continue;
     bool near = !MayBeFar(b);
+    float gap = b2_maxFloat;  // from its box to the nearest box of the others
+    float ownStep = 0;
     if (!near) {
-      if (s.boundGeneration != fixtureGeneration) {
+      if (s.boundGeneration != layoutGeneration) {
         s.boundRadius = BoundRadius(b);
-        s.boundGeneration = fixtureGeneration;
+        s.boundGeneration = layoutGeneration;
       }
       // Nothing can touch it during this step while everything stays further than its own move
       // and a step's reach of the others.
-      const b2Vec2 v = b.GetLinearVelocity();
-      const float ownStep = std::min(h * v.Length(), b2_maxTranslation);
+      ownStep = std::min(h * b.GetLinearVelocity().Length(), b2_maxTranslation);
       const float bound = s.boundRadius + ownStep + kStepReach + kSpare + (far ? 0 : kHysteresis);
       const b2Vec2 p = b.GetPosition();
-      b2AABB box;
-      box.lowerBound.Set(p.x - bound, p.y - bound);
-      box.upperBound.Set(p.x + bound, p.y + bound);
-      for (const b2AABB& r : reach)
-        if (b2TestOverlap(box, r)) {
-          near = true;
-          break;
-        }
+      for (const b2AABB& r : reach) {
+        const float apart = std::max(std::max(r.lowerBound.x - (p.x + bound), (p.x - bound) - r.upperBound.x),
+                                     std::max(r.lowerBound.y - (p.y + bound), (p.y - bound) - r.upperBound.y));
+        gap = std::min(gap, apart);
+      }
+      near = gap <= 0;
+    }
+    if (!near) {
+      // Each step closes the gap by at most its own move and another's reach; its own move may
+      // grow up to the translation limit.
+      const float steps = (gap - (b2_maxTranslation - ownStep)) / kMostClosing;
+      s.quietUntil = stepIndex + 1 + static_cast<std::uint64_t>(std::clamp(steps, 0.0f, 1e6f));
     }
     if (far == !near) continue;
     // Whether it stood still where it was solved no longer holds once it leaves or comes back.

@@ -43,10 +43,12 @@ struct BodySlot {
   bool stoodStill = false;
   b2Vec2 passPosition{0, 0};
   float passAngle = 0;
-  // The radius round its origin that holds its fixtures, as of the world's fixtureGeneration
+  // The radius round its origin that holds its fixtures, as of the world's layoutGeneration, and
+  // while far, the step before which nothing can come near it if that generation stays
   // (far_bodies.cpp).
   std::uint64_t boundGeneration = 0;
   float boundRadius = 0;
+  std::uint64_t quietUntil = 0;
 };
 
 enum class ShapeKind : std::uint8_t { Box, Circle, Unsupported };
@@ -141,7 +143,9 @@ class PhysicsWorldImpl : public b2ContactListener {
   std::vector<b2Fixture*> stillSensors;  // triggers on static and kinematic bodies
   // A fixture was made or destroyed, or a body changed type, since stillSensors was gathered.
   bool stillSensorsDirty = true;
-  std::uint64_t fixtureGeneration = 1;  // moves whenever a fixture is made or destroyed
+  // Moves whenever a fixture is made or destroyed, a body changes type, or a body or a static
+  // collider is placed by game code rather than moved by a step.
+  std::uint64_t layoutGeneration = 1;
   std::vector<b2AABB> dynamicBoxes;          // where dynamic bodies' tree boxes may reach, this step
   std::vector<b2Body*> settledKinematics;    // kinematic bodies that may sleep, if out of that reach
   std::vector<b2AABB> reach;                 // dynamic and still trigger fixtures' boxes, this step

@@ -228,6 +228,47 @@ TEST_F(PhysicsTest, KinematicBodiesSleepOrLeaveOnlyWhereNothingCanReachThem) {
   }
 }
 
+// A far body that nothing could reach for many steps comes back at once when game code puts
+// something next to it: a new ball, a ball or a zone moved there, a neighbour turned dynamic.
+TEST_F(PhysicsTest, AFarBodyComesBackAtOnceWhenSomethingIsPutNextToIt) {
+  // Each case sets up what it needs far from the body, and hands back the change that puts it
+  // 2.5 units from it.
+  using Change = std::function<void()>;
+  struct Case {
+    const char* name;
+    std::function<Change(Vec3 at)> prepare;
+  } cases[] = {
+      {"a ball made there", [this](Vec3 at) -> Change { return [this, at] { Mover("ball", "Player", at, {}); }; }},
+      {"a ball moved there",
+       [this](Vec3 at) -> Change {
+         GameObject* ball = &Mover("ball", "Player", at + Vec3{0, 0, 500}, {});
+         return [ball, at] { ball->transform.SetPosition(at); };
+       }},
+      {"a zone moved there",
+       [this](Vec3 at) -> Change {
+         GameObject* zone = &Zone("zone", "Zone", at + Vec3{0, 0, 500}, {2, 1, 2});
+         return [zone, at] { zone->transform.SetPosition(at); };
+       }},
+      {"a kinematic neighbour turned dynamic",
+       [this](Vec3 at) -> Change {
+         Rigidbody* neighbour = &Body(Mover("neighbour", "Player", at, {}, BodyType::Kinematic));
+         return [neighbour] { neighbour->bodyType = BodyType::Dynamic; };
+       }},
+  };
+  float offset = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    offset += 3000;
+    auto& traffic = Mover("traffic", "Traffic", {offset, 0, 0}, {0, 0, 0.5f}, BodyType::Kinematic);
+    const Change change = c.prepare({offset + 2.5f, 0, 0});
+    Frames(30);
+    ASSERT_EQ(PrintStanding(StandingOf(Body(traffic))), PrintStanding(Standing::Far));
+    change();
+    Frames(1);
+    EXPECT_EQ(PrintStanding(StandingOf(Body(traffic))), PrintStanding(Standing::Awake));
+  }
+}
+
 // A far body moves as Box2D would have moved it, sum for sum, the translation limit included: a
 // far body and its mirror image kept in the world by a trigger it carries end up exact mirrors.
 TEST_F(PhysicsTest, AFarKinematicBodyMovesExactlyAsInTheWorld) {
