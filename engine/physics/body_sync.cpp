@@ -267,10 +267,12 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
       if (rb.pendingForce_.x != 0 || rb.pendingForce_.z != 0) {
         b->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
         rb.pendingForce_ = {};
+        rb.forced_ = true;
       }
       if (rb.pendingTorque_ != 0) {
         b->ApplyTorque(-rb.pendingTorque_, true);
         rb.pendingTorque_ = 0;
+        rb.forced_ = true;
       }
       if (rb.hasMoveTarget_) {
         rb.hasMoveTarget_ = false;
@@ -307,6 +309,7 @@ void PhysicsWorldImpl::ReadBackBodies() {
     if (!s.inUse || !s.body || s.body->GetType() == b2_staticBody) continue;
     Rigidbody& rb = *s.rigidbody.Get();
     b2Body* b = s.body;
+    rb.forced_ = false;  // Box2D clears forces after each step
     if (s.moving) {
       s.moving = false;
       b->SetTransform(s.moveTarget, b->GetAngle());
@@ -325,7 +328,10 @@ void PhysicsWorldImpl::ReadBackBodies() {
         p.y = rb.heldZ_;
         v.y = 0;
       }
-      if (p.x != b->GetPosition().x || p.y != b->GetPosition().y) b->SetTransform(p, b->GetAngle());
+      if (p.x != b->GetPosition().x || p.y != b->GetPosition().y) {
+        b->SetTransform(p, b->GetAngle());
+        ++layoutGeneration;
+      }
       b->SetLinearVelocity(v);
     }
 

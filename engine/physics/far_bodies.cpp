@@ -30,7 +30,7 @@ constexpr float kSpare = 0.5f;
 constexpr float kMostClosing = b2_maxTranslation + kStepReach;
 // How much further a body must be to leave than to come back, so that a body on the edge does
 // not go and come every step.
-constexpr float kHysteresis = 4;
+constexpr float kHysteresis = 1;
 
 // The radius round the body's origin that holds every fixture, whatever the body's angle.
 float BoundRadius(const b2Body& b) {
@@ -62,22 +62,49 @@ bool MayBeFar(const b2Body& b) {
   return true;
 }
 
+// How far the box of radius `bound` round `p` is from `box`, along the axis they are furthest
+// apart on; zero or less when they overlap.
+float Apart(b2Vec2 p, float bound, const b2AABB& box) {
+  return std::max(std::max(box.lowerBound.x - (p.x + bound), (p.x - bound) - box.upperBound.x),
+                  std::max(box.lowerBound.y - (p.y + bound), (p.y - bound) - box.upperBound.y));
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::GatherReach() {
   reach.clear();
+  // With nothing made, placed or retyped since the last step, a dynamic body standing still with
+  // no force, no joint and no contact (nothing in the world has a tree box near its own) stays
+  // exactly where it is through this step: Box2D has nothing to move it with.
+  const bool layoutKept = layoutGeneration == layoutAtLastPass;
   for (const BodySlot& s : bodies) {
     if (!s.inUse || !s.body || s.body->GetType() != b2_dynamicBody) continue;
-    for (b2Fixture* f = s.body->GetFixtureList(); f; f = f->GetNext())
-      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) reach.push_back(f->GetAABB(i));
+    const b2Body& b = *s.body;
+    const bool stays = layoutKept && !s.rigidbody->forced_ && !b.GetContactList() && !b.GetJointList() &&
+                       b.GetLinearVelocity().x == 0 && b.GetLinearVelocity().y == 0 && b.GetAngularVelocity() == 0;
+    const float grow = stays ? 0 : kStepReach;
+    for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
+      for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) reach.push_back({f->GetAABB(i), grow, true});
   }
   CollectStillSensors();
-  for (b2Fixture* sensor : stillSensors) reach.push_back(sensor->GetAABB(0));
+  // A static trigger moves only when placed, which is before this pass.
+  for (b2Fixture* sensor : stillSensors)
+    reach.push_back({sensor->GetAABB(0), sensor->GetBody()->GetType() == b2_staticBody ? 0 : kStepReach, false});
 }
 
 void PhysicsWorldImpl::LeaveOutFarKinematics(float h) {
   if (kinematicCount == 0) return;
   GatherReach();
+  // A body coming back may touch a dynamic body that would otherwise stand still through the
+  // step, and send it off: such a body then reaches as far as any, and the bodies are looked at
+  // again with that.
+  while (PlaceFarKinematics(h)) {
+  }
+  layoutAtLastPass = layoutGeneration;
+}
+
+bool PhysicsWorldImpl::PlaceFarKinematics(float h) {
+  bool reachGrew = false;
   for (BodySlot& s : bodies) {
     if (!s.inUse || !s.body || s.body->GetType() != b2_kinematicBody) continue;
     b2Body& b = *s.body;
@@ -88,27 +115,27 @@ void PhysicsWorldImpl::LeaveOutFarKinematics(float h) {
     bool near = !MayBeFar(b);
     float gap = b2_maxFloat;  // from its box to the nearest box of the others
     float ownStep = 0;
+    b2Vec2 p = b.GetPosition();
+    float bound = 0;
     if (!near) {
       if (s.boundGeneration != layoutGeneration) {
         s.boundRadius = BoundRadius(b);
         s.boundGeneration = layoutGeneration;
       }
       // Nothing can touch it during this step while everything stays further than its own move
-      // and a step's reach of the others.
+      // and what the others can reach.
       ownStep = std::min(h * b.GetLinearVelocity().Length(), b2_maxTranslation);
-      const float bound = s.boundRadius + ownStep + kStepReach + kSpare + (far ? 0 : kHysteresis);
-      const b2Vec2 p = b.GetPosition();
-      for (const b2AABB& r : reach) {
-        const float apart = std::max(std::max(r.lowerBound.x - (p.x + bound), (p.x - bound) - r.upperBound.x),
-                                     std::max(r.lowerBound.y - (p.y + bound), (p.y - bound) - r.upperBound.y));
+      bound = s.boundRadius + ownStep + kSpare + (far ? 0 : kHysteresis);
+      for (const Reach& r : reach) {
+        const float apart = Apart(p, bound, r.box);
+        near = near || apart <= r.grow;
         gap = std::min(gap, apart);
       }
-      near = gap <= 0;
     }
     if (!near) {
-      // Each step closes the gap by at most its own move and another's reach; its own move may
-      // grow up to the translation limit.
-      const float steps = (gap - (b2_maxTranslation - ownStep)) / kMostClosing;
+      // Each later step closes the gap by at most its own move and another's reach; its own move
+      // may grow up to the translation limit, and what stands still now may move.
+      const float steps = (gap - kStepReach - (b2_maxTranslation - ownStep)) / kMostClosing;
       s.quietUntil = stepIndex + 1 + static_cast<std::uint64_t>(std::clamp(steps, 0.0f, 1e6f));
     }
     if (far == !near) continue;
@@ -116,7 +143,14 @@ void PhysicsWorldImpl::LeaveOutFarKinematics(float h) {
     s.seenAtRestPass = false;
     s.stoodStill = false;
     b.SetEnabled(near);
+    if (!near || bound == 0) continue;
+    for (Reach& r : reach)
+      if (r.grow < kStepReach && r.dynamic && Apart(p, bound, r.box) <= kStepReach) {
+        r.grow = kStepReach;
+        reachGrew = true;
+      }
   }
+  return reachGrew;
 }
 
 void PhysicsWorldImpl::MoveFarKinematics(float h) {

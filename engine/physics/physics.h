@@ -96,6 +96,8 @@ class Rigidbody : public Component {
   float pendingTorque_ = 0;
   Vec3 moveTarget_{};
   bool hasMoveTarget_ = false;
+  // A force or torque went to the Box2D body since the world's last step.
+  bool forced_ = false;
   // The pose that frozen axes hold (world x, z and yaw in degrees).
   float heldX_ = 0, heldZ_ = 0, heldYaw_ = 0;
   PhysicsWorld* world_ = nullptr;

@@ -148,7 +148,14 @@ class PhysicsWorldImpl : public b2ContactListener {
   std::uint64_t layoutGeneration = 1;
   std::vector<b2AABB> dynamicBoxes;          // where dynamic bodies' tree boxes may reach, this step
   std::vector<b2Body*> settledKinematics;    // kinematic bodies that may sleep, if out of that reach
-  std::vector<b2AABB> reach;                 // dynamic and still trigger fixtures' boxes, this step
+  // Dynamic and still trigger fixtures' boxes, each with how far it can reach this step.
+  struct Reach {
+    b2AABB box;
+    float grow;
+    bool dynamic;
+  };
+  std::vector<Reach> reach;
+  std::uint64_t layoutAtLastPass = 0;  // layoutGeneration when far bodies were last looked at
   int pairCount = 0;
   int suspendedCount = 0;
   int manualCount = 0;
@@ -176,6 +183,7 @@ class PhysicsWorldImpl : public b2ContactListener {
   // far_bodies.cpp
   void GatherReach();
   void LeaveOutFarKinematics(float h);
+  bool PlaceFarKinematics(float h);
   void MoveFarKinematics(float h);
 
   // collider_sync.cpp

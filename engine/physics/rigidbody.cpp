@@ -90,6 +90,7 @@ void Rigidbody::AddForce(Vec3 force) {
   if (!Finite(force)) return;
   if (body) {
     BodyOf(body)->ApplyForceToCenter(ToB2(force), true);
+    forced_ = true;
     return;
   }
   pendingForce_ = pendingForce_ + Vec3{force.x, 0, force.z};
@@ -101,6 +102,7 @@ void Rigidbody::AddTorque(float torque) {
   // Positive torque turns the yaw up, which is clockwise from above: Box2D's negative direction.
   if (body) {
     BodyOf(body)->ApplyTorque(-torque, true);
+    forced_ = true;
     return;
   }
   pendingTorque_ += torque;

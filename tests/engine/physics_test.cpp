@@ -199,14 +199,15 @@ TEST_F(PhysicsTest, KinematicBodiesSleepOrLeaveOnlyWhereNothingCanReachThem) {
     Vec3 dynamicVelocity;
     Standing standing;
     bool triggerOnIt = false;  // the kinematic body carries a trigger
-    bool zoneOnItsWay = false;  // a static trigger zone 8 units ahead
+    bool zoneOnItsWay = false;  // a static trigger zone 2 units ahead
   } cases[] = {
-      {"still, a resting ball 3 units off", {}, {3.5f, 0, 0}, {}, Standing::Asleep},
+      {"still, a resting ball 2.4 units off", {}, {2.4f, 0, 0}, {}, Standing::Asleep},
+      {"still, a resting ball 4 units off", {}, {4, 0, 0}, {}, Standing::Far},
       {"still, a resting ball nearly touching", {}, {1.4f, 0, 0}, {}, Standing::Awake},
-      {"still, a moving ball 6 units off", {}, {6, 0, 0}, {0, 0, 1}, Standing::Awake},
+      {"still, a moving ball 5 units off", {}, {5, 0, 0}, {0, 0, 1}, Standing::Awake},
       {"still, a moving ball 40 units off", {}, {40, 0, 0}, {0, 0, 1}, Standing::Far},
       {"still, nothing near", {}, {200, 0, 0}, {}, Standing::Far},
-      {"moving, a resting ball 3 units off", {0, 0, 1}, {3.5f, 0, 0}, {}, Standing::Awake},
+      {"moving, a resting ball 2.4 units off", {0, 0, 1}, {2.4f, 0, 0}, {}, Standing::Awake},
       {"moving, nothing near", {1, 0, 0}, {200, 0, 0}, {}, Standing::Far},
       {"moving, nothing near, carrying a trigger", {1, 0, 0}, {200, 0, 0}, {}, Standing::Awake, true},
       {"moving, nothing near but a zone ahead", {1, 0, 0}, {200, 0, 0}, {}, Standing::Awake, false, true},
@@ -221,7 +222,7 @@ TEST_F(PhysicsTest, KinematicBodiesSleepOrLeaveOnlyWhereNothingCanReachThem) {
       sensor.radius = 0.2f;
       sensor.isTrigger = true;
     }
-    if (c.zoneOnItsWay) Zone(std::string("zone ") + c.name, "Zone", {offset + 8, 0, 0}, {2, 1, 2});
+    if (c.zoneOnItsWay) Zone(std::string("zone ") + c.name, "Zone", {offset + 3, 0, 0}, {2, 1, 2});
     Mover(std::string("ball ") + c.name, "Player", {offset + c.dynamicAt.x, 0, c.dynamicAt.z}, c.dynamicVelocity);
     Frames(5);
     EXPECT_EQ(PrintStanding(StandingOf(Body(traffic))), PrintStanding(c.standing));
@@ -232,7 +233,7 @@ TEST_F(PhysicsTest, KinematicBodiesSleepOrLeaveOnlyWhereNothingCanReachThem) {
 // something next to it: a new ball, a ball or a zone moved there, a neighbour turned dynamic.
 TEST_F(PhysicsTest, AFarBodyComesBackAtOnceWhenSomethingIsPutNextToIt) {
   // Each case sets up what it needs far from the body, and hands back the change that puts it
-  // 2.5 units from it.
+  // 1.5 units from it: within reach of the body's next step.
   using Change = std::function<void()>;
   struct Case {
     const char* name;
@@ -260,7 +261,7 @@ TEST_F(PhysicsTest, AFarBodyComesBackAtOnceWhenSomethingIsPutNextToIt) {
     SCOPED_TRACE(c.name);
     offset += 3000;
     auto& traffic = Mover("traffic", "Traffic", {offset, 0, 0}, {0, 0, 0.5f}, BodyType::Kinematic);
-    const Change change = c.prepare({offset + 2.5f, 0, 0});
+    const Change change = c.prepare({offset + 1.5f, 0, 0});
     Frames(30);
     ASSERT_EQ(PrintStanding(StandingOf(Body(traffic))), PrintStanding(Standing::Far));
     change();
@@ -346,6 +347,59 @@ TEST_F(PhysicsTest, AFarBodyAndABallClosingFastMeetAsInTheWorld) {
   }
 }
 
+// A crowd standing round a resting ball leaves the world (a ball at rest, touched by nothing,
+// reaches nowhere), and a car that drives into the ball, or is put against it, sends it into the
+// crowd as in a mirror image of the scene where every walker is kept in the world by a trigger it
+// carries.
+TEST_F(PhysicsTest, ACrowdRoundARestingBallLeavesAndIsMetAsInTheWorld) {
+  struct Side {
+    GameObject *ball, *car;
+    std::vector<GameObject*> walkers;
+  };
+  int row = 0;
+  for (const bool placed : {false, true})
+    for (const float speed : {8.0f, 45.0f, 110.0f}) {
+      SCOPED_TRACE(std::string(placed ? "put against it at " : "driving in at ") + std::to_string(speed));
+      const float z = static_cast<float>(++row) * 100;
+      // The nearest walkers are as near as a walker can be and still leave.
+      auto side = [&](float sign, bool kept) {
+        Side s;
+        s.ball = &Mover("ball", "Ball", {sign * 30, 0, z}, {});
+        for (int i = 0; i < 8; ++i) {
+          const float dx = 2.75f + 0.3f * static_cast<float>(i);
+          const float dz = (i % 2 ? 1 : -1) * 0.1f * static_cast<float>(i);
+          GameObject& w = Mover("walker", "Walker", {sign * (30 + dx), 0, z + dz}, {}, BodyType::Kinematic);
+          if (kept) {
+            auto& sensor = w.AddComponent<CircleCollider>();
+            sensor.radius = 0.1f;
+            sensor.isTrigger = true;
+          }
+          s.walkers.push_back(&w);
+        }
+        s.car = &Mover("car", "Car", {sign * (placed ? -200 : 2), 0, z}, {}, BodyType::Kinematic);
+        return s;
+      };
+      const Side far = side(1, false), kept = side(-1, true);
+      Frames(30);
+      ASSERT_EQ(PrintStanding(StandingOf(Body(*far.walkers[0]))), PrintStanding(Standing::Far));
+      if (placed) {
+        far.car->transform.SetPosition({30 - 0.99f, 0, z});
+        kept.car->transform.SetPosition({-30 + 0.99f, 0, z});
+      }
+      Body(*far.car).SetVelocity({speed, 0, 0});
+      Body(*kept.car).SetVelocity({-speed, 0, 0});
+      Frames(static_cast<int>(40 * 60 / speed) + 60);
+      ASSERT_GT(far.ball->GetComponent<Recorder>()->enterFrame, 0);
+      EXPECT_EQ(far.ball->GetComponent<Recorder>()->enterFrame, kept.ball->GetComponent<Recorder>()->enterFrame);
+      EXPECT_NEAR(far.ball->transform.position().x, -kept.ball->transform.position().x, 1e-3);
+      EXPECT_NEAR(far.ball->transform.position().z, kept.ball->transform.position().z, 1e-3);
+      for (std::size_t i = 0; i < far.walkers.size(); ++i)
+        EXPECT_EQ(far.walkers[i]->GetComponent<Recorder>()->enterFrame,
+                  kept.walkers[i]->GetComponent<Recorder>()->enterFrame)
+            << "walker " << i;
+    }
+}
+
 // A sleeping or far body's steps come out as an awake one's: given a move or a velocity it goes
 // exactly where it would have, and a ball rolling into it meets it as it meets a static twin.
 TEST_F(PhysicsTest, ASleepingOrFarKinematicBodyMovesAndIsMetAsIfAwake) {
@@ -355,7 +409,7 @@ TEST_F(PhysicsTest, ASleepingOrFarKinematicBodyMovesAndIsMetAsIfAwake) {
     Standing standing;
     float targetDistance;  // from the rolling balls to the lift and to the wall
   } cases[] = {
-      {"asleep", {3.5f, 0, 0}, Standing::Asleep, 40},
+      {"asleep", {2.4f, 0, 0}, Standing::Asleep, 40},
       {"far", {300, 0, 0}, Standing::Far, 120},
   };
   float offset = 0;
@@ -386,8 +440,8 @@ TEST_F(PhysicsTest, ASleepingOrFarKinematicBodyMovesAndIsMetAsIfAwake) {
     target("wall", -c.targetDistance, false);
     if (c.standing == Standing::Asleep) {
       // Resting balls beside both targets, out of the rolling balls' way, keep the lift in the world.
-      Mover("keeper", "Player", {offset + c.targetDistance, 0, 103.5f}, {});
-      Mover("keeper", "Player", {offset - c.targetDistance, 0, 103.5f}, {});
+      Mover("keeper", "Player", {offset + c.targetDistance, 0, 103}, {});
+      Mover("keeper", "Player", {offset - c.targetDistance, 0, 103}, {});
     }
     auto& right = Mover("right", "Player", {offset + 0.01f, 0, 100}, {});
     auto& left = Mover("left", "Player", {offset - 0.01f, 0, 100}, {});
