@@ -10,6 +10,8 @@
 // fixture's tree box may come near its own; anything else wakes it first. Box2D wakes a body
 // itself when it is given a velocity, a pose or a type, and pairs a kinematic fixture only with a
 // dynamic one whose tree box overlaps, so every step comes out exactly as with the body awake.
+// (A kinematic body far from everything it could meet is out of Box2D's world altogether:
+// far_bodies.cpp.)
 #include "engine/physics/physics_world_impl.h"
 
 namespace engine {
