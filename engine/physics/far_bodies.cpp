@@ -143,6 +143,8 @@ bool PhysicsWorldImpl::PlaceFarKinematics(float h) {
     s.seenAtRestPass = false;
     s.stoodStill = false;
     b.SetEnabled(near);
+    // A body back for what it is rather than where it is (bound left at 0: it gained a trigger)
+    // came with a layout change, so every reach is full already.
     if (!near || bound == 0) continue;
     for (Reach& r : reach)
       if (r.grow < kStepReach && r.dynamic && Apart(p, bound, r.box) <= kStepReach) {
