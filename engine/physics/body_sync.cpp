@@ -228,9 +228,8 @@ void PhysicsWorldImpl::PushPose(BodySlot& s, Rigidbody& rb) {
     Log::Warning("Ignoring an invalid pose set on " + rb.gameObject().Path());
     return;
   }
-  s.body->SetTransform(ToB2(pos), YawToAngle(yaw));
+  PlaceBody(*s.body, ToB2(pos), YawToAngle(yaw));
   s.body->SetAwake(true);
-  ++layoutGeneration;
   // Game code placing a frozen body places what it holds, too.
   rb.heldX_ = pos.x;
   rb.heldZ_ = pos.z;
@@ -283,8 +282,7 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
           s.velocityBeforeMove = b->GetLinearVelocity();
           b->SetLinearVelocity((1.0f / dt) * (target - b->GetPosition()));
         } else {
-          b->SetTransform(target, b->GetAngle());
-          ++layoutGeneration;
+          PlaceBody(*b, target, b->GetAngle());
           rb.heldX_ = target.x;
           rb.heldZ_ = target.y;
           if (s.joint) RebuildJoint(s, rb);
@@ -312,9 +310,8 @@ void PhysicsWorldImpl::ReadBackBodies() {
     rb.forced_ = false;  // Box2D clears forces after each step
     if (s.moving) {
       s.moving = false;
-      b->SetTransform(s.moveTarget, b->GetAngle());
+      PlaceBody(*b, s.moveTarget, b->GetAngle());
       b->SetLinearVelocity(s.velocityBeforeMove);
-      ++layoutGeneration;
     }
     const std::uint32_t c = rb.constraints_;
     if (Frozen(c, kFreezePositionX | kFreezePositionZ)) {
@@ -328,10 +325,7 @@ void PhysicsWorldImpl::ReadBackBodies() {
         p.y = rb.heldZ_;
         v.y = 0;
       }
-      if (p.x != b->GetPosition().x || p.y != b->GetPosition().y) {
-        b->SetTransform(p, b->GetAngle());
-        ++layoutGeneration;
-      }
+      if (p.x != b->GetPosition().x || p.y != b->GetPosition().y) PlaceBody(*b, p, b->GetAngle());
       b->SetLinearVelocity(v);
     }
 

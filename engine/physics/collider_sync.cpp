@@ -181,8 +181,7 @@ void PhysicsWorldImpl::SyncColliders() {
         const Vec3 pos = t.position();
         const float yaw = t.yaw();
         if (Finite(pos) && std::isfinite(yaw)) {
-          s.ownBody->SetTransform(ToB2(pos), YawToAngle(yaw));
-          ++layoutGeneration;
+          PlaceBody(*s.ownBody, ToB2(pos), YawToAngle(yaw));
         } else {
           Log::Warning("Ignoring an invalid pose set on " + c->gameObject().Path());
         }

@@ -80,8 +80,7 @@ void PhysicsWorldImpl::GatherReach() {
   for (const BodySlot& s : bodies) {
     if (!s.inUse || !s.body || s.body->GetType() != b2_dynamicBody) continue;
     const b2Body& b = *s.body;
-    const bool stays = layoutKept && !s.rigidbody->forced_ && !b.GetContactList() && !b.GetJointList() &&
-                       b.GetLinearVelocity().x == 0 && b.GetLinearVelocity().y == 0 && b.GetAngularVelocity() == 0;
+    const bool stays = layoutKept && !s.rigidbody->forced_ && !b.GetContactList() && !b.GetJointList() && StandsStill(b);
     const float grow = stays ? 0 : kStepReach;
     for (const b2Fixture* f = b.GetFixtureList(); f; f = f->GetNext())
       for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) reach.push_back({f->GetAABB(i), grow, true});
@@ -159,9 +158,9 @@ void PhysicsWorldImpl::MoveFarKinematics(float h) {
   for (BodySlot& s : bodies) {
     if (!s.inUse || !s.body || s.body->IsEnabled()) continue;
     b2Body& b = *s.body;
+    if (StandsStill(b)) continue;
     b2Vec2 v = b.GetLinearVelocity();
     float w = b.GetAngularVelocity();
-    if (v.x == 0 && v.y == 0 && w == 0) continue;
     // Box2D's island solver, for a body no constraint touches: the same limits, kept in the
     // velocity as it keeps them, and the same sums.
     const b2Vec2 translation = h * v;

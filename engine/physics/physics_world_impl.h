@@ -176,6 +176,12 @@ class PhysicsWorldImpl : public b2ContactListener {
   void PushPose(BodySlot& s, Rigidbody& rb);
   void ReadBackBodies();
 
+  // Puts a body at a pose by hand rather than by a step, which the far bodies' pass must notice.
+  void PlaceBody(b2Body& b, b2Vec2 position, float angle) {
+    b.SetTransform(position, angle);
+    ++layoutGeneration;
+  }
+
   // resting_bodies.cpp
   void GatherDynamicBoxes();
   void RestStillKinematics();
@@ -223,6 +229,10 @@ class PhysicsWorldImpl : public b2ContactListener {
 inline b2Vec2 ToB2(Vec3 v) { return {v.x, v.z}; }
 inline float YawToAngle(float yawDegrees) { return -yawDegrees * kDegToRad; }
 inline float AngleToYaw(float radians) { return -radians * kRadToDeg; }
+inline bool StandsStill(const b2Body& b) {
+  const b2Vec2 v = b.GetLinearVelocity();
+  return v.x == 0 && v.y == 0 && b.GetAngularVelocity() == 0;
+}
 inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Sum of the transform versions of `o` and its ancestors up to, not including, `stop` (the

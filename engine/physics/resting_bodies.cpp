@@ -31,11 +31,6 @@ b2AABB Grown(b2AABB box, float by) {
   return box;
 }
 
-bool StandsStill(const b2Body& b) {
-  const b2Vec2 v = b.GetLinearVelocity();
-  return v.x == 0 && v.y == 0 && b.GetAngularVelocity() == 0;
-}
-
 // Whether the body is where it was when the last step began, bit for bit (a pose at minus zero is
 // not yet the pose Box2D's solver leaves it at), and notes where it is now.
 bool Unmoved(BodySlot& s) {
